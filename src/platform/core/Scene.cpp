@@ -1,0 +1,262 @@
+#include "platform/core/Scene.h"
+
+#include <algorithm>
+#include <stdexcept>
+
+namespace engine {
+
+Scene::Scene(std::string name) : name_(std::move(name)) {}
+
+Scene::~Scene() {
+  tearingDown_ = true;
+  while (!roots_.empty()) DestroyNow(*roots_.back());
+}
+
+GameObject& Scene::CreateObject(std::string name, GameObject* parent) {
+  if (parent && &parent->scene() != this)
+    throw std::invalid_argument("CreateObject: parent '" + parent->name() + "' is in scene '" +
+                                parent->scene().name() + "', not '" + name_ + "'");
+  auto owned = std::unique_ptr<GameObject>(new GameObject(*this, std::move(name)));
+  GameObject& object = *owned;
+  object.ownerIndex_ = objects_.size();
+  objects_.push_back(std::move(owned));
+  object.parent_ = parent;
+  if (parent)
+    parent->children_.push_back(&object);
+  else
+    roots_.push_back(&object);
+  if (building_ && !parent) object.constructing_ = true;
+  return object;
+}
+
+void Scene::Build(const std::function<void(Scene&)>& builder) {
+  building_ = true;
+  try {
+    builder(*this);
+  } catch (...) {
+    building_ = false;
+    for (GameObject* root : roots_) root->constructing_ = false;
+    throw;
+  }
+  building_ = false;
+  std::vector<GameObject*> built = roots_;
+  for (GameObject* root : built) root->constructing_ = false;
+  for (GameObject* root : built)
+    if (root->activeSelf() && !root->isDestroyed()) root->Awaken();
+  for (GameObject* root : built)
+    if (root->activeSelf() && !root->isDestroyed()) root->PropagateEnable();
+}
+
+GameObject& Scene::Instantiate(const std::function<void(GameObject&)>& build, std::string name,
+                               GameObject* parent) {
+  GameObject& root = CreateObject(std::move(name), parent);
+  root.constructing_ = true;
+  try {
+    build(root);
+  } catch (...) {
+    root.constructing_ = false;
+    DestroyNow(root);
+    throw;
+  }
+  // Inside a scene build the whole scene wakes together.
+  bool deferred = building_ && !parent;
+  root.constructing_ = deferred;
+  if (!deferred && !root.underConstruction() && root.activeInHierarchy()) {
+    root.Awaken();
+    root.PropagateEnable();
+  }
+  return root;
+}
+
+GameObject* Scene::Find(std::string_view path) const {
+  if (path.empty()) return nullptr;
+  std::size_t slash = path.find('/');
+  std::string_view head = path.substr(0, slash);
+  for (GameObject* root : roots_) {
+    if (root->name() != head) continue;
+    if (slash == std::string_view::npos) return root;
+    if (GameObject* found = root->Find(path.substr(slash + 1))) return found;
+  }
+  return nullptr;
+}
+
+GameObject& Scene::Get(std::string_view path) const {
+  if (GameObject* found = Find(path)) return *found;
+  throw std::out_of_range("object not found: '" + std::string(path) + "' in scene '" + name_ + "'");
+}
+
+GameObject* Scene::FindWithTag(std::string_view tag) const {
+  for (const auto& object : objects_)
+    if (object->CompareTag(tag) && object->activeInHierarchy() && !object->isDestroyed())
+      return object.get();
+  return nullptr;
+}
+
+std::vector<GameObject*> Scene::FindAllWithTag(std::string_view tag) const {
+  std::vector<GameObject*> out;
+  for (const auto& object : objects_)
+    if (object->CompareTag(tag) && object->activeInHierarchy() && !object->isDestroyed())
+      out.push_back(object.get());
+  return out;
+}
+
+void Scene::Destroy(GameObject& object) {
+  if (&object.scene() != this) throw std::invalid_argument("Destroy: object of another scene");
+  if (object.destroyQueued_) return;
+  object.destroyQueued_ = true;
+  destroyQueue_.push_back(&object);
+}
+
+void Scene::Destroy(GameObject& object, double seconds) {
+  delayedDestroys_.push_back({now_ + seconds, object.lifetime(), &object});
+}
+
+template <class Fn>
+void Scene::ForEachLive(Fn&& fn) {
+  ++walking_;
+  std::size_t n = live_.size();
+  for (std::size_t i = 0; i < n; ++i) {
+    Component* c = live_[i];
+    if (c && c->live_ && c->started_) fn(*c);
+  }
+  --walking_;
+  if (walking_ == 0 && liveHoles_ > 0 && liveHoles_ * 4 >= live_.size()) {
+    std::size_t out = 0;
+    for (Component* c : live_) {
+      if (!c) continue;
+      c->liveIndex_ = out;
+      live_[out++] = c;
+    }
+    live_.resize(out);
+    liveHoles_ = 0;
+  }
+}
+
+void Scene::RunStarts() {
+  while (!pendingStart_.empty()) {
+    std::vector<Component*> batch;
+    batch.swap(pendingStart_);
+    for (Component* c : batch) {
+      if (!c || !c->live_ || c->started_) continue;
+      c->started_ = true;
+      c->Start();
+    }
+  }
+}
+
+void Scene::RunFixedUpdate() {
+  ForEachLive([](Component& c) { c.FixedUpdate(); });
+}
+
+void Scene::RunUpdate(double now) {
+  now_ = now;
+  if (!delayedDestroys_.empty()) {
+    auto due = std::partition(delayedDestroys_.begin(), delayedDestroys_.end(),
+                              [now](const DelayedDestroy& d) { return d.due > now; });
+    std::vector<DelayedDestroy> ready(due, delayedDestroys_.end());
+    delayedDestroys_.erase(due, delayedDestroys_.end());
+    for (auto& d : ready)
+      if (!d.alive.expired()) Destroy(*d.object);
+  }
+  ForEachLive([](Component& c) { c.Update(); });
+}
+
+void Scene::RunLateUpdate() {
+  ForEachLive([](Component& c) { c.LateUpdate(); });
+}
+
+void Scene::FlushDestroyed() {
+  while (!destroyQueue_.empty()) {
+    std::vector<GameObject*> batch;
+    batch.swap(destroyQueue_);
+    // An object whose ancestor is also queued goes down with that ancestor.
+    std::vector<GameObject*> tops;
+    for (GameObject* object : batch) {
+      bool ancestorQueued = false;
+      for (GameObject* p = object->parent_; p; p = p->parent_)
+        if (p->destroyQueued_) ancestorQueued = true;
+      if (!ancestorQueued) tops.push_back(object);
+    }
+    for (GameObject* object : tops) DestroyNow(*object);
+  }
+}
+
+std::size_t Scene::liveComponentCount() const { return live_.size() - liveHoles_; }
+
+void Scene::Goes(Component& component) {
+  component.liveIndex_ = live_.size();
+  live_.push_back(&component);
+  if (!component.started_) pendingStart_.push_back(&component);
+}
+
+void Scene::Leaves(Component& component) {
+  if (component.liveIndex_ < live_.size() && live_[component.liveIndex_] == &component) {
+    live_[component.liveIndex_] = nullptr;
+    ++liveHoles_;
+  }
+}
+
+void Scene::Forget(Component& component) {
+  if (component.live_) {
+    component.live_ = false;
+    Leaves(component);
+  }
+  if (!component.started_)
+    std::replace(pendingStart_.begin(), pendingStart_.end(), &component,
+                 static_cast<Component*>(nullptr));
+}
+
+void Scene::AddRoot(GameObject& object) { roots_.push_back(&object); }
+
+void Scene::RemoveRoot(GameObject& object) {
+  auto it = std::find(roots_.begin(), roots_.end(), &object);
+  if (it != roots_.end()) roots_.erase(it);
+}
+
+namespace {
+void CollectPostOrder(GameObject& object, std::vector<GameObject*>& out) {
+  for (GameObject* child : object.children()) CollectPostOrder(*child, out);
+  out.push_back(&object);
+}
+}  // namespace
+
+void Scene::DestroyNow(GameObject& object) {
+  object.destroyQueued_ = true;
+  object.PropagateDisable();
+  std::vector<GameObject*> subtree;
+  CollectPostOrder(object, subtree);
+  for (GameObject* o : subtree) {
+    for (std::size_t i = 0; i < o->components_.size(); ++i) {
+      Component& c = *o->components_[i];
+      if (c.awoken_) c.OnDestroy();
+    }
+  }
+  for (GameObject* o : subtree) {
+    auto callbacks = std::move(o->onDestroyed_);
+    for (auto& callback : callbacks) callback();
+    o->alive_.reset();
+  }
+  if (object.parent_) {
+    auto& siblings = object.parent_->children_;
+    siblings.erase(std::find(siblings.begin(), siblings.end(), &object));
+    object.parent_ = nullptr;
+  } else {
+    RemoveRoot(object);
+  }
+  for (GameObject* o : subtree) Release(*o);
+}
+
+void Scene::Release(GameObject& object) {
+  for (auto& c : object.components_) Forget(*c);
+  std::size_t index = object.ownerIndex_;
+  std::unique_ptr<GameObject> owned = std::move(objects_[index]);
+  if (index + 1 != objects_.size()) {
+    objects_[index] = std::move(objects_.back());
+    objects_[index]->ownerIndex_ = index;
+  }
+  objects_.pop_back();
+  owned->children_.clear();
+  // `owned` deletes the object here; its components go with it.
+}
+
+}  // namespace engine
