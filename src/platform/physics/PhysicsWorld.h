@@ -1,0 +1,96 @@
+// The 2D physics of the engine on Box2D: steps the world each fixed tick, keeps bodies and
+// transforms in step, filters contacts by a 32-layer collision matrix, answers overlap queries
+// and delivers collision and trigger callbacks once the step is over.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "platform/core/Engine.h"
+#include "platform/core/Math.h"
+#include "platform/physics/ColliderShape.h"
+
+class b2World;
+
+namespace engine {
+
+class Collider2D;
+class Rigidbody2D;
+
+class PhysicsWorld : public EngineSystem {
+ public:
+  static constexpr int kLayerCount = 32;
+  static constexpr std::int32_t kAllLayers = -1;
+  static constexpr float kStepSeconds = 0.02f;
+
+  PhysicsWorld();
+  ~PhysicsWorld() override;
+
+  // The world installed in the running engine; throws std::logic_error when there is none.
+  static PhysicsWorld& Get();
+
+  Vector2 gravity() const;
+  void SetGravity(Vector2 gravity);
+  // Solver iterations per step (8 and 3 unless changed); throws on values below 1.
+  void SetIterations(int velocityIterations, int positionIterations);
+
+  // The collision matrix over layers 0..31, symmetric, everything colliding at first.
+  // Throws std::out_of_range naming a layer outside 0..31.
+  void SetLayerCollision(int layerA, int layerB, bool collide);
+  bool GetLayerCollision(int layerA, int layerB) const;
+  void IgnoreLayerCollision(int layerA, int layerB, bool ignore = true) {
+    SetLayerCollision(layerA, layerB, !ignore);
+  }
+  bool GetIgnoreLayerCollision(int layerA, int layerB) const {
+    return !GetLayerCollision(layerA, layerB);
+  }
+  static int RequireLayer(int layer);
+
+  // Whether queries report triggers (they do unless switched off).
+  bool queriesHitTriggers() const { return queriesHitTriggers_; }
+  void SetQueriesHitTriggers(bool hit) { queriesHitTriggers_ = hit; }
+
+  // Overlap queries on the colliders whose layer is in `layerMask`. "All" results come in
+  // order of collider creation, and a single result is the first of them.
+  Collider2D* OverlapBox(Vector2 center, Vector2 size, float angleDegrees,
+                         std::int32_t layerMask = kAllLayers);
+  std::vector<Collider2D*> OverlapBoxAll(Vector2 center, Vector2 size, float angleDegrees,
+                                         std::int32_t layerMask = kAllLayers);
+  Collider2D* OverlapCircle(Vector2 center, float radius, std::int32_t layerMask = kAllLayers);
+  std::vector<Collider2D*> OverlapCircleAll(Vector2 center, float radius,
+                                            std::int32_t layerMask = kAllLayers);
+  Collider2D* OverlapPoint(Vector2 point, std::int32_t layerMask = kAllLayers);
+  // Fills `results` (cleared first) with every collider overlapping `shape`; the
+  // allocation-free form of the queries above.
+  void Overlap(const ColliderShape& shape, std::int32_t layerMask,
+               std::vector<Collider2D*>& results);
+
+  // Each fixed tick: transforms into bodies, step, bodies into transforms, callbacks.
+  void FixedStep() override;
+
+  std::size_t bodyCount() const;
+  // The Box2D world, for the physics implementation files.
+  b2World& box2d();
+
+ private:
+  friend class Collider2D;
+  friend class Rigidbody2D;
+  struct Impl;
+
+  void Enlist(Rigidbody2D& body);
+  void Delist(Rigidbody2D& body);
+  void Enlist(Collider2D& collider);
+  void Delist(Collider2D& collider);
+  template <class T>
+  static void AddEntry(std::vector<T*>& list, T& item);
+  template <class T>
+  static void RemoveEntry(std::vector<T*>& list, T& item);
+  void RefilterLayers(int layerA, int layerB);
+  void DispatchContacts();
+
+  std::unique_ptr<Impl> impl_;
+  bool queriesHitTriggers_ = true;
+};
+
+}  // namespace engine
