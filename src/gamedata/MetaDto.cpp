@@ -1,0 +1,3 @@
+#include "gamedata/MetaDto.h"
+
+MetaDto::~MetaDto() = default;
