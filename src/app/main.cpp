@@ -1,14 +1,33 @@
+// siege: the game's command line.
 #include <CLI/CLI.hpp>
 
 #include <iostream>
 
 #include "Version.h"
+#include "app/PlayCommand.h"
 
 int main(int argc, char** argv) {
-  CLI::App app{"Crystal Siege"};
+  CLI::App app{"Crystal Siege: break the Crystal of the fortress with your catapult."};
+  app.require_subcommand(0, 1);
   bool version = false;
   app.add_flag("--version", version, "Print the version and exit");
+
+  PlayOptions play;
+  CLI::App* playCmd = app.add_subcommand("play", "Run the game (or one scene of it)");
+  playCmd->add_option("--scene", play.scene, "Scene to open")->capture_default_str();
+  playCmd->add_option("--frames", play.frames, "Quit after N frames (0: run until closed)")
+      ->check(CLI::NonNegativeNumber);
+  playCmd->add_flag("--headless", play.headless, "Run without a window and print a report");
+  playCmd->add_option("--data-dir", play.dataDir, "Private files directory");
+  playCmd->add_option("--server", play.server, "Remote backend URL (default: embedded)");
+
   CLI11_PARSE(app, argc, argv);
-  if (version) std::cout << "siege " << siege::kVersion << "\n";
+  if (version) {
+    std::cout << "siege " << siege::kVersion << "\n";
+    return 0;
+  }
+  if (playCmd->parsed())
+    return RunPlay(play);
+  std::cout << app.help();
   return 0;
 }

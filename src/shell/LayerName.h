@@ -19,8 +19,6 @@ struct LayerName {
   static constexpr int AllyBlocker = 17;
   static constexpr int EnemyBlocker = 18;
 
-
-
   static constexpr int DefaultMask = 1 << Default;
   static constexpr int TransparentFXMask = 1 << TransparentFX;
   static constexpr int IgnoreRaycastMask = 1 << IgnoreRaycast;

@@ -1,0 +1,14 @@
+#include "platform/EngineSetup.h"
+
+#include "platform/core/Engine.h"
+#include "platform/core/Tween.h"
+#include "platform/physics/PhysicsWorld.h"
+
+namespace engine {
+
+void InstallCoreSystems(Engine& engine) {
+  engine.AddSystem<PhysicsWorld>();
+  engine.AddSystem<TweenManager>();
+}
+
+}  // namespace engine

@@ -1,0 +1,8 @@
+#include "shell/GameScenes.h"
+
+#include "platform/core/SceneManager.h"
+#include "shell/SandboxScene.h"
+
+void RegisterGameScenes(engine::SceneManager& scenes) {
+  scenes.Register(SandboxScene::SCENE_NAME, &SandboxScene::Build);
+}
