@@ -1,0 +1,185 @@
+#include <cmath>
+#include <functional>
+#include <stdexcept>
+#include <string>
+
+#include "PhysicsFixture.h"
+
+using namespace physics_test;
+
+namespace {
+
+struct ForceCase {
+  const char* name;
+  ForceMode2D mode;
+  float mass;
+  Vector2 force;
+  Vector2 velocityAfterOneTick;
+};
+
+}  // namespace
+
+// Force mode acts over exactly one 0.02 s tick (dv = F / m / 50); an impulse acts at once
+// (dv = J / m). The mass is the one set, whatever the collider's area.
+TEST_F(PhysicsFixture, ForceAndImpulseChangeVelocityByTheirRule) {
+  const ForceCase cases[] = {
+      {"force on mass 1", ForceMode2D::Force, 1.0f, {5, -10}, {0.1f, -0.2f}},
+      {"force on mass 2", ForceMode2D::Force, 2.0f, {5, -10}, {0.05f, -0.1f}},
+      {"impulse on mass 1", ForceMode2D::Impulse, 1.0f, {3, 4}, {3, 4}},
+      {"impulse on mass 4", ForceMode2D::Impulse, 4.0f, {3, 4}, {0.75f, 1}},
+  };
+  float x = 0.0f;
+  for (const ForceCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    Rigidbody2D& body = DynamicBox(c.name, {x += 10.0f, 0}, {3, 2});
+    body.SetGravityScale(0.0f);
+    body.SetMass(c.mass);
+    body.AddForce(c.force, c.mode);
+    if (c.mode == ForceMode2D::Impulse) {
+      EXPECT_NEAR(body.velocity().x, c.velocityAfterOneTick.x, 1e-5f) << "impulses act at once";
+    }
+    Ticks(1);
+    EXPECT_NEAR(body.velocity().x, c.velocityAfterOneTick.x, 1e-5f);
+    EXPECT_NEAR(body.velocity().y, c.velocityAfterOneTick.y, 1e-5f);
+    Ticks(3);
+    EXPECT_NEAR(body.velocity().x, c.velocityAfterOneTick.x, 1e-5f) << "a force lasts one tick";
+    scene().Destroy(body.gameObject());
+  }
+}
+
+TEST_F(PhysicsFixture, FrozenHeightAndRotationHoldUnderGravityImpulsesAndOffCentreForces) {
+  Rigidbody2D& frozen = DynamicBox("Frozen", {0, 3}, {1, 1});
+  frozen.SetFreezePositionY(true);
+  frozen.SetFreezeRotation(true);
+  Rigidbody2D& free = DynamicBox("Free", {10, 3}, {1, 1});
+  for (Rigidbody2D* body : {&frozen, &free}) {
+    body->AddForce({2, 6}, ForceMode2D::Impulse);
+    body->AddForceAtPosition({0, 50}, body->position() + Vector2{0.5f, 0}, ForceMode2D::Force);
+  }
+  Ticks(25);
+
+  EXPECT_EQ(frozen.transform().position().y, 3.0f);
+  EXPECT_EQ(frozen.velocity().y, 0.0f);
+  EXPECT_NEAR(frozen.transform().position().x, 1.0f, 0.05f) << "x still moves";
+  EXPECT_EQ(frozen.transform().rotationZ(), 0.0f);
+  EXPECT_EQ(frozen.angularVelocity(), 0.0f);
+  EXPECT_NE(free.transform().position().y, 3.0f);
+  EXPECT_GT(std::fabs(free.transform().rotationZ()), 1.0f) << "the same push turns a free body";
+}
+
+TEST_F(PhysicsFixture, KinematicBodyIgnoresGravityAndMovePositionArrivesInOneTick) {
+  Rigidbody2D& carrier = DynamicBox("Carrier", {0, 5}, {1, 1});
+  carrier.SetBodyType(RigidbodyType2D::Kinematic);
+  carrier.SetVelocity({1, 0});
+  Ticks(50);
+  EXPECT_NEAR(carrier.transform().position().x, 1.0f, 1e-4f);
+  EXPECT_EQ(carrier.transform().position().y, 5.0f);
+
+  carrier.MovePosition({4, 2});
+  Ticks(1);
+  EXPECT_EQ(carrier.position(), (Vector2{4, 2}));
+  EXPECT_EQ(Vector2(carrier.transform().position()), (Vector2{4, 2}));
+  EXPECT_EQ(carrier.velocity(), (Vector2{1, 0})) << "MovePosition leaves the velocity alone";
+}
+
+TEST_F(PhysicsFixture, BoxFallingOntoStaticFloorComesToRestOnIt) {
+  Floor();
+  Rigidbody2D& box = DynamicBox("Crate", {0.3f, 4}, {1, 1});
+  Ticks(150);
+  // Box2D keeps polygons a skin of about 0.01 apart.
+  EXPECT_NEAR(box.transform().position().y, 0.5f, 0.02f);
+  EXPECT_NEAR(box.transform().position().x, 0.3f, 1e-3f);
+  EXPECT_LT(box.velocity().Magnitude(), 0.01f);
+  EXPECT_EQ(Vector2(box.transform().position()), box.position());
+}
+
+TEST_F(PhysicsFixture, TransformMovedByGameCodeTeleportsItsBodyAndBodyTurnsItsTransform) {
+  Rigidbody2D& body = DynamicBox("Spinner", {0, 0}, {1, 1});
+  body.SetGravityScale(0.0f);
+  body.SetAngularDrag(0.0f);
+  body.SetAngularVelocity(90.0f);
+  body.SetVelocity({1, 0});
+  Ticks(50);
+  EXPECT_NEAR(body.transform().rotationZ(), 90.0f, 0.01f) << "degrees, counter-clockwise";
+
+  body.transform().SetPosition(Vector3{-7, 3, 2});
+  Ticks(1);
+  EXPECT_NEAR(body.position().x, -7.0f + 0.02f, 1e-4f);
+  EXPECT_NEAR(body.position().y, 3.0f, 1e-4f);
+  EXPECT_EQ(body.transform().position().z, 2.0f) << "z is the transform's own";
+  EXPECT_NEAR(body.velocity().x, 1.0f, 1e-5f) << "a teleport keeps the velocity";
+
+  StaticBox("Wall", {0, 0}, {1, 1}).transform().SetPosition(Vector3{20, 0, 0});
+  Ticks(1);
+  EXPECT_EQ(physics.OverlapPoint({0, 0}), nullptr) << "static colliders follow their transform";
+  EXPECT_NE(physics.OverlapPoint({20, 0}), nullptr);
+}
+
+// Colliders join the nearest enabled rigidbody in their object or its parents, whichever
+// component came first; without one they stand still, and they fall back when it goes.
+TEST_F(PhysicsFixture, CollidersAttachToTheNearestRigidbodyAndFallBackWhenItIsDisabled) {
+  GameObject& colliderFirst = Object("ColliderFirst", {0, 0});
+  BoxCollider2D& first = Box(colliderFirst, {1, 1});
+  Rigidbody2D& firstBody = colliderFirst.AddComponent<Rigidbody2D>();
+
+  GameObject& parent = Object("Parent", {5, 0});
+  Rigidbody2D& parentBody = parent.AddComponent<Rigidbody2D>();
+  GameObject& child = scene().CreateObject("Arm", &parent);
+  child.transform().SetLocalPosition({2, 0, 0});
+  BoxCollider2D& arm = Box(child, {1, 1});
+
+  EXPECT_EQ(first.attachedRigidbody(), &firstBody);
+  EXPECT_EQ(arm.attachedRigidbody(), &parentBody);
+  Ticks(10);
+  EXPECT_NEAR(arm.bounds().center().y, parent.transform().position().y, 1e-4f)
+      << "the arm falls with its parent";
+  EXPECT_LT(parent.transform().position().y, -0.1f);
+
+  parentBody.SetEnabled(false);
+  EXPECT_EQ(arm.attachedRigidbody(), nullptr);
+  EXPECT_TRUE(arm.isSimulated());
+  float height = child.transform().position().y;
+  Ticks(10);
+  EXPECT_EQ(child.transform().position().y, height) << "a static collider does not fall";
+  parentBody.SetEnabled(true);
+  EXPECT_EQ(arm.attachedRigidbody(), &parentBody);
+}
+
+TEST_F(PhysicsFixture, BadValuesThrowNamingTheValue) {
+  Rigidbody2D& body = DynamicBox("Body", {0, 0}, {1, 1});
+  auto& box = *body.GetComponent<BoxCollider2D>();
+  auto& ball = body.gameObject().AddComponent<CircleCollider2D>();
+  struct BadCase {
+    const char* name;
+    std::function<void()> call;
+    const char* mentioned;
+  };
+  const BadCase cases[] = {
+      {"zero mass", [&] { body.SetMass(0.0f); }, "0"},
+      {"negative mass", [&] { body.SetMass(-2.5f); }, "-2.5"},
+      {"negative drag", [&] { body.SetDrag(-1.5f); }, "-1.5"},
+      {"negative box size",
+       [&] {
+         box.SetSize({1, -3.25f});
+       },
+       "-3.25"},
+      {"not a number radius", [&] { ball.SetRadius(std::nanf("")); }, "nan"},
+      {"layer out of range", [&] { body.gameObject().SetLayer(40); }, "40"},
+      {"matrix layer out of range", [&] { physics.SetLayerCollision(3, 32, false); }, "32"},
+      {"negative query radius",
+       [&] {
+         physics.OverlapCircle({0, 0}, -0.75f);
+       },
+       "-0.75"},
+      {"contact index", [] { Collision2D().GetContact(2); }, "2"},
+  };
+  for (const BadCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    try {
+      c.call();
+      ADD_FAILURE() << "no exception";
+    } catch (const std::exception& e) {
+      EXPECT_NE(std::string(e.what()).find(c.mentioned), std::string::npos) << e.what();
+    }
+  }
+}
