@@ -1,0 +1,290 @@
+#include "platform/core/Scheduler.h"
+
+#include <algorithm>
+#include <cmath>
+#include <stdexcept>
+#include <string>
+
+#include "platform/core/Log.h"
+
+namespace engine {
+
+namespace {
+// Clocks are sums of frame deltas; a due time reached up to rounding counts as reached.
+constexpr double kClockSlack = 1e-9;
+
+bool IsDelay(WaitKind kind) {
+  return kind == WaitKind::GameTime || kind == WaitKind::UnscaledTime || kind == WaitKind::Realtime;
+}
+}  // namespace
+
+SchedulerWait::SchedulerWait(Scheduler& scheduler, WaitKind kind, double seconds,
+                             std::function<bool()> condition, CancellationToken token)
+    : scheduler_(&scheduler),
+      kind_(kind),
+      seconds_(seconds),
+      condition_(std::move(condition)),
+      token_(std::move(token)) {}
+
+SchedulerWait::SchedulerWait(SchedulerWait&& other) noexcept
+    : scheduler_(other.scheduler_),
+      kind_(other.kind_),
+      seconds_(other.seconds_),
+      condition_(std::move(other.condition_)),
+      token_(std::move(other.token_)),
+      id_(std::exchange(other.id_, 0)),
+      error_(std::move(other.error_)) {}
+
+SchedulerWait::~SchedulerWait() {
+  if (id_ != 0)
+    scheduler_->Remove(id_);
+}
+
+bool SchedulerWait::await_ready() {
+  if (token_.IsCancellationRequested()) {
+    error_ = std::make_exception_ptr(OperationCanceledException());
+    return true;
+  }
+  if (kind_ != WaitKind::Condition)
+    return false;
+  try {
+    return condition_();
+  } catch (...) {
+    error_ = std::current_exception();
+    return true;
+  }
+}
+
+void SchedulerWait::await_suspend(std::coroutine_handle<> self) {
+  scheduler_->Add(*this, self);
+}
+
+void SchedulerWait::await_resume() {
+  if (error_)
+    std::rethrow_exception(std::exchange(error_, nullptr));
+}
+
+Scheduler::Scheduler() : Scheduler(Engine::Current().time()) {}
+
+Scheduler::Scheduler(const Time& time) : time_(time) {}
+
+Scheduler::~Scheduler() {
+  {
+    std::vector<std::function<void()>> dropped;
+    {
+      std::lock_guard lock(postsMutex_);
+      dropped.swap(posts_);
+    }
+  }
+  // Destroying a frame may tear down others (its waiters), which then leave the map themselves.
+  while (!waits_.empty()) {
+    auto node = waits_.extract(waits_.begin());
+    node.mapped().awaiter->id_ = 0;
+    node.mapped().handle.destroy();
+  }
+}
+
+SchedulerWait Scheduler::MakeWait(WaitKind kind, double seconds, std::function<bool()> condition,
+                                  CancellationToken token) {
+  if (std::isnan(seconds))
+    throw std::invalid_argument("scheduler: a delay of NaN seconds");
+  return SchedulerWait(*this, kind, std::max(seconds, 0.0), std::move(condition), std::move(token));
+}
+
+SchedulerWait Scheduler::Delay(double seconds, CancellationToken token) {
+  return MakeWait(WaitKind::GameTime, seconds, {}, std::move(token));
+}
+
+SchedulerWait Scheduler::DelayUnscaled(double seconds, CancellationToken token) {
+  return MakeWait(WaitKind::UnscaledTime, seconds, {}, std::move(token));
+}
+
+SchedulerWait Scheduler::DelayRealtime(double seconds, CancellationToken token) {
+  return MakeWait(WaitKind::Realtime, seconds, {}, std::move(token));
+}
+
+SchedulerWait Scheduler::NextFrame(CancellationToken token) {
+  return MakeWait(WaitKind::NextFrame, 0.0, {}, std::move(token));
+}
+
+SchedulerWait Scheduler::WaitForFixedUpdate(CancellationToken token) {
+  return MakeWait(WaitKind::FixedStep, 0.0, {}, std::move(token));
+}
+
+SchedulerWait Scheduler::WaitUntil(std::function<bool()> condition, CancellationToken token) {
+  if (!condition)
+    throw std::invalid_argument("WaitUntil: no condition");
+  return MakeWait(WaitKind::Condition, 0.0, std::move(condition), std::move(token));
+}
+
+void Scheduler::Post(std::function<void()> work) {
+  if (!work)
+    throw std::invalid_argument("Post: no work");
+  std::lock_guard lock(postsMutex_);
+  posts_.push_back(std::move(work));
+}
+
+double Scheduler::Now(WaitKind kind) const {
+  switch (kind) {
+    case WaitKind::UnscaledTime:
+      return time_.unscaledTime();
+    case WaitKind::Realtime:
+      return time_.realtimeSinceStartup();
+    default:
+      return time_.time();
+  }
+}
+
+void Scheduler::Add(SchedulerWait& awaiter, std::coroutine_handle<> handle) {
+  std::uint64_t id = nextId_++;
+  double due = Now(awaiter.kind_) + (IsDelay(awaiter.kind_) ? awaiter.seconds_ : 0.0);
+  Wait& wait = waits_[id];
+  wait.kind = awaiter.kind_;
+  wait.due = due;
+  wait.frame = time_.frameCount();
+  wait.condition = std::move(awaiter.condition_);
+  wait.handle = handle;
+  wait.awaiter = &awaiter;
+  awaiter.id_ = id;
+  if (awaiter.token_.CanBeCanceled()) {
+    // Only marked here; the coroutine resumes on the next step, not inside Cancel.
+    wait.onCancel = awaiter.token_.Register([this, id] {
+      auto it = waits_.find(id);
+      if (it != waits_.end())
+        it->second.cancelled = true;
+    });
+  }
+}
+
+void Scheduler::Remove(std::uint64_t id) noexcept {
+  waits_.erase(id);
+}
+
+bool Scheduler::IsReady(Wait& wait, std::exception_ptr& error) const {
+  if (wait.cancelled) {
+    error = std::make_exception_ptr(OperationCanceledException());
+    return true;
+  }
+  switch (wait.kind) {
+    case WaitKind::NextFrame:
+      return time_.frameCount() > wait.frame;
+    case WaitKind::FixedStep:
+      return true;
+    case WaitKind::Condition:
+      try {
+        return wait.condition();
+      } catch (...) {
+        error = std::current_exception();
+        return true;
+      }
+    default:
+      return Now(wait.kind) + kClockSlack >= wait.due;
+  }
+}
+
+void Scheduler::ResumeReady(bool fixedStep) {
+  if (waits_.empty())
+    return;
+  // Only waits that exist now take part; those started by resumed coroutines wait a step.
+  candidates_.clear();
+  for (const auto& [id, wait] : waits_)
+    if ((wait.kind == WaitKind::FixedStep) == fixedStep)
+      candidates_.push_back(id);
+
+  // Conditions run user code that may end other waits: look each one up again.
+  ready_.clear();
+  for (std::uint64_t id : candidates_) {
+    auto it = waits_.find(id);
+    if (it == waits_.end())
+      continue;
+    std::exception_ptr error;
+    if (IsReady(it->second, error))
+      ready_.push_back({it->second.due, id, std::move(error)});
+  }
+  std::stable_sort(ready_.begin(), ready_.end(),
+                   [](const Ready& a, const Ready& b) { return a.due < b.due; });
+  for (const Ready& ready : ready_)
+    Resume(ready);
+}
+
+void Scheduler::Resume(const Ready& ready) {
+  auto it = waits_.find(ready.id);
+  if (it == waits_.end())
+    return;
+  std::coroutine_handle<> handle = it->second.handle;
+  SchedulerWait& awaiter = *it->second.awaiter;
+  awaiter.id_ = 0;
+  awaiter.error_ = ready.error;
+  waits_.erase(it);
+  handle.resume();
+}
+
+void Scheduler::RunPosts() {
+  {
+    std::lock_guard lock(postsMutex_);
+    if (posts_.empty())
+      return;
+    running_.swap(posts_);
+  }
+  for (auto& work : running_) {
+    try {
+      work();
+    } catch (const std::exception& e) {
+      log::Error("posted work failed: {}", e.what());
+    }
+  }
+  running_.clear();
+}
+
+void Scheduler::FixedStep() {
+  ResumeReady(true);
+}
+
+void Scheduler::FrameUpdate() {
+  RunPosts();
+  ResumeReady(false);
+}
+
+Scheduler& CurrentScheduler() {
+  return Engine::Current().GetSystem<Scheduler>();
+}
+
+SchedulerWait Delay(double seconds, CancellationToken token) {
+  return CurrentScheduler().Delay(seconds, std::move(token));
+}
+
+SchedulerWait DelayUnscaled(double seconds, CancellationToken token) {
+  return CurrentScheduler().DelayUnscaled(seconds, std::move(token));
+}
+
+SchedulerWait DelayRealtime(double seconds, CancellationToken token) {
+  return CurrentScheduler().DelayRealtime(seconds, std::move(token));
+}
+
+SchedulerWait NextFrame(CancellationToken token) {
+  return CurrentScheduler().NextFrame(std::move(token));
+}
+
+SchedulerWait WaitForFixedUpdate(CancellationToken token) {
+  return CurrentScheduler().WaitForFixedUpdate(std::move(token));
+}
+
+SchedulerWait WaitUntil(std::function<bool()> condition, CancellationToken token) {
+  return CurrentScheduler().WaitUntil(std::move(condition), std::move(token));
+}
+
+Task<void> Await(std::shared_ptr<SceneLoadOperation> operation) {
+  if (!operation)
+    throw std::invalid_argument("Await: no scene load operation");
+  TaskCompletionSource<void> loaded;
+  SceneLoadOperation* op = operation.get();
+  op->OnCompleted([loaded, op]() mutable {
+    if (op->error())
+      loaded.SetException(op->error());
+    else
+      loaded.SetResult();
+  });
+  return loaded.Task();
+}
+
+}  // namespace engine
