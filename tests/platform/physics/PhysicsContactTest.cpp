@@ -122,9 +122,11 @@ TEST_F(PhysicsFixture, LayerMatrixFiltersPairsAndRefiltersRestingContacts) {
   EXPECT_NEAR(byMatrix.transform().position().y, 0.5f, 0.02f);
 
   byLayer.gameObject().SetLayer(kGhost);
-  physics.IgnoreLayerCollision(kCrate + 1, kFloor);
   Ticks(30);
   EXPECT_LT(byLayer.transform().position().y, -1.0f);
+  EXPECT_NEAR(byMatrix.transform().position().y, 0.5f, 0.02f);
+  physics.IgnoreLayerCollision(kCrate + 1, kFloor);
+  Ticks(30);
   EXPECT_LT(byMatrix.transform().position().y, -1.0f);
 }
 
