@@ -128,7 +128,16 @@ TEST_F(PhysicsFixture, CollidersAttachToTheNearestRigidbodyAndFallBackWhenItIsDi
   child.transform().SetLocalPosition({2, 0, 0});
   BoxCollider2D& arm = Box(child, {1, 1});
 
+  GameObject& built = scene().Instantiate(
+      [&](GameObject& root) {
+        Box(root, {1, 1});
+        root.AddComponent<Rigidbody2D>();
+      },
+      "Template");
+
   EXPECT_EQ(first.attachedRigidbody(), &firstBody);
+  EXPECT_EQ(built.GetComponent<Collider2D>()->attachedRigidbody(),
+            built.GetComponent<Rigidbody2D>());
   EXPECT_EQ(arm.attachedRigidbody(), &parentBody);
   Ticks(10);
   EXPECT_NEAR(arm.bounds().center().y, parent.transform().position().y, 1e-4f)
