@@ -1,6 +1,7 @@
 #include "platform/EngineSetup.h"
 
 #include "platform/core/Engine.h"
+#include "platform/core/FrameEvents.h"
 #include "platform/core/Tween.h"
 #include "platform/physics/PhysicsWorld.h"
 
@@ -8,6 +9,7 @@ namespace engine {
 
 void InstallCoreSystems(Engine& engine) {
   engine.AddSystem<PhysicsWorld>();
+  engine.AddSystem<FrameEvents>();
   engine.AddSystem<TweenManager>();
 }
 
