@@ -1,5 +1,7 @@
 // The base of every 2D collider: a shape on the object's layer, solid or a trigger, attached
 // to the nearest rigidbody in the object or its parents, or standing still on its own.
+// The attachment is chosen when the collider or the rigidbody is enabled (not on SetParent);
+// a child collider follows changes of its own local transform and of its scale.
 #pragma once
 
 #include <cstdint>

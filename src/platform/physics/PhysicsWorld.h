@@ -51,8 +51,10 @@ class PhysicsWorld : public EngineSystem {
   bool queriesHitTriggers() const { return queriesHitTriggers_; }
   void SetQueriesHitTriggers(bool hit) { queriesHitTriggers_ = hit; }
 
-  // Overlap queries on the colliders whose layer is in `layerMask`. "All" results come in
-  // order of collider creation, and a single result is the first of them.
+  // Overlap queries on the colliders whose layer is in `layerMask`, as the bodies stood after
+  // the last tick (a transform moved since is seen from the next tick on). Exact shapes; bodies
+  // that are not simulated are left out. "All" results come in order of collider creation,
+  // and a single result is the first of them.
   Collider2D* OverlapBox(Vector2 center, Vector2 size, float angleDegrees,
                          std::int32_t layerMask = kAllLayers);
   std::vector<Collider2D*> OverlapBoxAll(Vector2 center, Vector2 size, float angleDegrees,

@@ -150,8 +150,7 @@ TEST_F(PhysicsFixture, DestroyedObjectsLoseTheirBodiesAndGetNoFurtherCallbacks) 
   for (float x : {-3.0f, 0.0f, 3.0f})
     DynamicBox("Crate", {x, 0.7f}, {1, 1}).gameObject().AddComponent<DestroyedGuard>(&late);
   Rigidbody2D& gone = DynamicBox("Gone", {10, 0.7f}, {1, 1});
-  auto& goneGuard = gone.gameObject().AddComponent<DestroyedGuard>(&late);
-  (void)goneGuard;
+  gone.gameObject().AddComponent<DestroyedGuard>(&late);
   const std::size_t bodiesBefore = physics.bodyCount();
   scene().Destroy(gone.gameObject());
   Ticks(30);
