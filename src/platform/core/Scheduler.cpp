@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
+#include <iterator>
 #include <stdexcept>
 #include <string>
 
@@ -13,8 +15,16 @@ namespace {
 // Clocks are sums of frame deltas; a due time reached up to rounding counts as reached.
 constexpr double kClockSlack = 1e-9;
 
+// The delay clocks, in the order of Scheduler::delays_.
+constexpr WaitKind kClockKinds[] = {WaitKind::GameTime, WaitKind::UnscaledTime, WaitKind::Realtime};
+
 bool IsDelay(WaitKind kind) {
   return kind == WaitKind::GameTime || kind == WaitKind::UnscaledTime || kind == WaitKind::Realtime;
+}
+
+int ClockOf(WaitKind kind) {
+  return static_cast<int>(std::find(std::begin(kClockKinds), std::end(kClockKinds), kind) -
+                          std::begin(kClockKinds));
 }
 }  // namespace
 
@@ -137,27 +147,39 @@ double Scheduler::Now(WaitKind kind) const {
 
 void Scheduler::Add(SchedulerWait& awaiter, std::coroutine_handle<> handle) {
   std::uint64_t id = nextId_++;
-  double due = Now(awaiter.kind_) + (IsDelay(awaiter.kind_) ? awaiter.seconds_ : 0.0);
+  WaitKind kind = awaiter.kind_;
+  double due = Now(kind) + (IsDelay(kind) ? awaiter.seconds_ : 0.0);
   Wait& wait = waits_[id];
-  wait.kind = awaiter.kind_;
+  wait.kind = kind;
   wait.due = due;
   wait.frame = time_.frameCount();
   wait.condition = std::move(awaiter.condition_);
   wait.handle = handle;
   wait.awaiter = &awaiter;
   awaiter.id_ = id;
-  if (awaiter.token_.CanBeCanceled()) {
-    // Only marked here; the coroutine resumes on the next step, not inside Cancel.
-    wait.onCancel = awaiter.token_.Register([this, id] {
-      auto it = waits_.find(id);
-      if (it != waits_.end())
-        it->second.cancelled = true;
-    });
+  if (IsDelay(kind)) {
+    auto& heap = delays_[ClockOf(kind)];
+    heap.push_back({due, id});
+    std::push_heap(heap.begin(), heap.end(), std::greater<>());
+  } else {
+    (kind == WaitKind::FixedStep ? fixedStep_ : everyFrame_).push_back(id);
   }
+  if (awaiter.token_.CanBeCanceled())
+    wait.onCancel = awaiter.token_.Register([this, id] { OnCancelled(id); });
 }
 
 void Scheduler::Remove(std::uint64_t id) noexcept {
   waits_.erase(id);
+}
+
+// Only marked here; the coroutine resumes on the next step, never inside Cancel.
+void Scheduler::OnCancelled(std::uint64_t id) {
+  auto it = waits_.find(id);
+  if (it == waits_.end())
+    return;
+  it->second.cancelled = true;
+  if (IsDelay(it->second.kind))
+    cancelledDelays_.push_back(id);
 }
 
 bool Scheduler::IsReady(Wait& wait, std::exception_ptr& error) const {
@@ -182,27 +204,68 @@ bool Scheduler::IsReady(Wait& wait, std::exception_ptr& error) const {
   }
 }
 
+bool Scheduler::Pick(std::uint64_t id) {
+  auto it = waits_.find(id);
+  if (it == waits_.end() || it->second.queued)
+    return true;
+  Wait& wait = it->second;
+  std::exception_ptr error;
+  if (!IsReady(wait, error))
+    return false;
+  wait.queued = true;
+  ready_.push_back({wait.due, id, std::move(error)});
+  return true;
+}
+
+void Scheduler::PickFrom(std::vector<std::uint64_t>& waiting) {
+  // Conditions run user code, which may start new waits on this very list.
+  scratch_.clear();
+  scratch_.swap(waiting);
+  for (std::uint64_t id : scratch_)
+    if (!Pick(id))
+      waiting.push_back(id);
+}
+
+void Scheduler::PickDueDelays() {
+  for (int clock = 0; clock < kClocks; ++clock) {
+    auto& heap = delays_[clock];
+    double now = Now(kClockKinds[clock]);
+    while (!heap.empty() && heap.front().due <= now + kClockSlack) {
+      std::uint64_t id = heap.front().id;
+      std::pop_heap(heap.begin(), heap.end(), std::greater<>());
+      heap.pop_back();
+      Pick(id);
+    }
+    // Cancelled long delays would otherwise linger in the heap until their due time.
+    if (heap.size() > 64 && heap.size() > 2 * waits_.size()) {
+      std::erase_if(heap, [this](const Due& d) { return !waits_.count(d.id); });
+      std::make_heap(heap.begin(), heap.end(), std::greater<>());
+    }
+  }
+}
+
+void Scheduler::PickCancelledDelays() {
+  scratch_.clear();
+  scratch_.swap(cancelledDelays_);
+  for (std::uint64_t id : scratch_)
+    Pick(id);
+}
+
 void Scheduler::ResumeReady(bool fixedStep) {
   if (waits_.empty())
     return;
   // Only waits that exist now take part; those started by resumed coroutines wait a step.
-  candidates_.clear();
-  for (const auto& [id, wait] : waits_)
-    if ((wait.kind == WaitKind::FixedStep) == fixedStep)
-      candidates_.push_back(id);
-
-  // Conditions run user code that may end other waits: look each one up again.
   ready_.clear();
-  for (std::uint64_t id : candidates_) {
-    auto it = waits_.find(id);
-    if (it == waits_.end())
-      continue;
-    std::exception_ptr error;
-    if (IsReady(it->second, error))
-      ready_.push_back({it->second.due, id, std::move(error)});
+  if (fixedStep) {
+    PickFrom(fixedStep_);
+  } else {
+    PickDueDelays();
+    PickCancelledDelays();
+    PickFrom(everyFrame_);
   }
-  std::stable_sort(ready_.begin(), ready_.end(),
-                   [](const Ready& a, const Ready& b) { return a.due < b.due; });
+  std::sort(ready_.begin(), ready_.end(), [](const Ready& a, const Ready& b) {
+    return a.due != b.due ? a.due < b.due : a.id < b.id;
+  });
   for (const Ready& ready : ready_)
     Resume(ready);
 }

@@ -11,9 +11,9 @@
 #include <cstdint>
 #include <exception>
 #include <functional>
-#include <map>
 #include <memory>
 #include <mutex>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/core/Cancellation.h"
@@ -91,35 +91,55 @@ class Scheduler : public EngineSystem {
 
   struct Wait {
     WaitKind kind;
-    double due;          // on the wait's own clock
+    double due;          // on the wait's own clock; for the others, game time when awaited
     std::int64_t frame;  // the frame it was awaited in
     std::function<bool()> condition;
     std::coroutine_handle<> handle;
     SchedulerWait* awaiter;
     CancellationRegistration onCancel;
     bool cancelled = false;
+    bool queued = false;  // picked to resume in the step under way
   };
   struct Ready {
     double due;
     std::uint64_t id;
     std::exception_ptr error;
   };
+  struct Due {
+    double due;
+    std::uint64_t id;
+    bool operator>(const Due& other) const {
+      return due != other.due ? due > other.due : id > other.id;
+    }
+  };
+  static constexpr int kClocks = 3;
 
   SchedulerWait MakeWait(WaitKind kind, double seconds, std::function<bool()> condition,
                          CancellationToken token);
   void Add(SchedulerWait& awaiter, std::coroutine_handle<> handle);
   void Remove(std::uint64_t id) noexcept;
+  void OnCancelled(std::uint64_t id);
   double Now(WaitKind kind) const;
   // Whether the wait may resume now, and with which exception.
   bool IsReady(Wait& wait, std::exception_ptr& error) const;
+  // Queues the wait to resume in this step when it is ready; false when it must wait on.
+  bool Pick(std::uint64_t id);
+  void PickFrom(std::vector<std::uint64_t>& waiting);
+  void PickDueDelays();
+  void PickCancelledDelays();
   void ResumeReady(bool fixedStep);
   void Resume(const Ready& ready);
   void RunPosts();
 
   const Time& time_;
-  std::map<std::uint64_t, Wait> waits_;
+  std::unordered_map<std::uint64_t, Wait> waits_;
   std::uint64_t nextId_ = 1;
-  std::vector<std::uint64_t> candidates_;
+  // Delays by due time, one min-heap per clock; entries of waits gone are skipped when popped.
+  std::vector<Due> delays_[kClocks];
+  std::vector<std::uint64_t> cancelledDelays_;
+  std::vector<std::uint64_t> everyFrame_;  // next frame and conditions
+  std::vector<std::uint64_t> fixedStep_;
+  std::vector<std::uint64_t> scratch_;
   std::vector<Ready> ready_;
 
   std::mutex postsMutex_;
