@@ -16,13 +16,15 @@ void BM_FrameWith10000IdleObjects(benchmark::State& state) {
   engine::Engine engine(platform);
   engine::Scene& scene = engine.scenes().activeScene();
   const int count = static_cast<int>(state.range(0));
-  for (int i = 0; i < count; ++i) scene.CreateObject("Idle").AddComponent<Idle>();
+  for (int i = 0; i < count; ++i)
+    scene.CreateObject("Idle").AddComponent<Idle>();
   engine.RunFrame();  // Start runs once
-  for (auto _ : state) engine.RunFrame();
+  for (auto _ : state)
+    engine.RunFrame();
   state.counters["objects"] = count;
-  state.counters["ms_per_frame"] = benchmark::Counter(
-      static_cast<double>(state.iterations()) * 1e-3,
-      benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+  state.counters["ms_per_frame"] =
+      benchmark::Counter(static_cast<double>(state.iterations()) * 1e-3,
+                         benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_FrameWith10000IdleObjects)->Arg(10000)->Unit(benchmark::kMicrosecond);
 

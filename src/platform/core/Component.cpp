@@ -11,24 +11,33 @@ bool Component::isActiveAndEnabled() const {
   return enabled_ && owner_ && owner_->activeInHierarchy();
 }
 
+void Component::WakeOnce() {
+  if (awoken_) return;
+  awoken_ = true;
+  Awake();
+}
+
+void Component::GoLive() {
+  live_ = true;
+  owner_->scene().Goes(*this);
+  OnEnable();
+}
+
+void Component::GoDormant() {
+  live_ = false;
+  owner_->scene().Leaves(*this);
+  OnDisable();
+}
+
 void Component::SetEnabled(bool enabled) {
   if (enabled_ == enabled) return;
   enabled_ = enabled;
   if (!owner_ || !owner_->activeInHierarchy() || owner_->underConstruction()) return;
   if (enabled) {
-    if (!awoken_) {
-      awoken_ = true;
-      Awake();
-    }
-    if (!live_ && enabled_) {
-      live_ = true;
-      owner_->scene().Goes(*this);
-      OnEnable();
-    }
+    WakeOnce();
+    if (!live_ && enabled_) GoLive();
   } else if (live_) {
-    live_ = false;
-    owner_->scene().Leaves(*this);
-    OnDisable();
+    GoDormant();
   }
 }
 

@@ -52,6 +52,10 @@ class Component {
   friend class GameObject;
   friend class Scene;
 
+  void WakeOnce();   // Awake, unless it ran already
+  void GoLive();     // enters the update list, then OnEnable
+  void GoDormant();  // leaves the update list, then OnDisable
+
   GameObject* owner_ = nullptr;
   bool enabled_ = true;
   bool awoken_ = false;

@@ -41,6 +41,10 @@ void GameObject::SetActive(bool active) {
   if (activeSelf_ == active) return;
   bool wasActive = activeInHierarchy();
   activeSelf_ = active;
+  ApplyActivityChange(wasActive);
+}
+
+void GameObject::ApplyActivityChange(bool wasActive) {
   bool nowActive = activeInHierarchy();
   if (wasActive == nowActive || underConstruction()) return;
   if (nowActive) {
@@ -56,22 +60,12 @@ void GameObject::AttachComponent(std::unique_ptr<Component> component) {
   c.owner_ = this;
   components_.push_back(std::move(component));
   if (underConstruction() || !activeInHierarchy()) return;
-  c.awoken_ = true;
-  c.Awake();
-  if (c.enabled_ && !c.live_ && activeInHierarchy()) {
-    c.live_ = true;
-    scene_->Goes(c);
-    c.OnEnable();
-  }
+  c.WakeOnce();
+  if (c.enabled_ && !c.live_ && activeInHierarchy()) c.GoLive();
 }
 
 void GameObject::Awaken() {
-  for (std::size_t i = 0; i < components_.size(); ++i) {
-    Component& c = *components_[i];
-    if (c.awoken_) continue;
-    c.awoken_ = true;
-    c.Awake();
-  }
+  for (std::size_t i = 0; i < components_.size(); ++i) components_[i]->WakeOnce();
   for (std::size_t i = 0; i < children_.size(); ++i)
     if (children_[i]->activeSelf_) children_[i]->Awaken();
 }
@@ -81,9 +75,7 @@ void GameObject::PropagateEnable() {
     Component& c = *components_[i];
     if (!c.enabled_ || c.live_ || !c.awoken_) continue;
     if (!activeInHierarchy()) return;  // an OnEnable switched us off again
-    c.live_ = true;
-    scene_->Goes(c);
-    c.OnEnable();
+    c.GoLive();
   }
   for (std::size_t i = 0; i < children_.size(); ++i)
     if (children_[i]->activeSelf_) children_[i]->PropagateEnable();
@@ -92,10 +84,7 @@ void GameObject::PropagateEnable() {
 void GameObject::PropagateDisable() {
   for (std::size_t i = 0; i < components_.size(); ++i) {
     Component& c = *components_[i];
-    if (!c.live_) continue;
-    c.live_ = false;
-    scene_->Leaves(c);
-    c.OnDisable();
+    if (c.live_) c.GoDormant();
   }
   for (std::size_t i = 0; i < children_.size(); ++i) children_[i]->PropagateDisable();
 }
@@ -132,14 +121,7 @@ void GameObject::SetParent(GameObject* parent, bool worldPositionStays) {
     transform_.SetLocalScale(
         {safeDiv(worldScale.x, ps.x), safeDiv(worldScale.y, ps.y), safeDiv(worldScale.z, ps.z)});
   }
-  bool nowActive = activeInHierarchy();
-  if (wasActive == nowActive || underConstruction()) return;
-  if (nowActive) {
-    Awaken();
-    PropagateEnable();
-  } else {
-    PropagateDisable();
-  }
+  ApplyActivityChange(wasActive);
 }
 
 GameObject* GameObject::Find(std::string_view path) const {

@@ -105,6 +105,7 @@ class GameObject {
   void Awaken();                  // Awake every component not yet awoken, then children
   void PropagateEnable();         // OnEnable where now live
   void PropagateDisable();        // OnDisable where no longer live
+  void ApplyActivityChange(bool wasActive);
   bool underConstruction() const;
   template <class T>
   void CollectInChildren(std::vector<T*>& out, bool includeInactive) const {
