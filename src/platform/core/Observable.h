@@ -2,6 +2,8 @@
 // Everything is synchronous and runs on the main thread.
 #pragma once
 
+#include "platform/core/Unit.h"
+
 #include <cstddef>
 #include <functional>
 #include <memory>
@@ -15,11 +17,6 @@
 #include "platform/core/Disposable.h"
 
 namespace engine {
-
-// The payload of events that carry nothing.
-struct Unit {
-  constexpr bool operator==(const Unit&) const = default;
-};
 
 // Two consecutive values of a stream (Pairwise).
 template <class T>

@@ -7,6 +7,8 @@
 // destroyed together with the coroutines waiting on it; none of them is resumed.
 #pragma once
 
+#include "platform/core/Unit.h"
+
 #include <coroutine>
 #include <cstddef>
 #include <exception>
@@ -26,9 +28,6 @@ template <class T = void>
 class TaskCompletionSource;
 
 // What a void task contributes to the tuple of WhenAll.
-struct Unit {
-  friend bool operator==(const Unit&, const Unit&) = default;
-};
 
 template <class T>
 using TaskValue = std::conditional_t<std::is_void_v<T>, Unit, T>;
