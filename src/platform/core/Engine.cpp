@@ -40,6 +40,7 @@ void Engine::RunFrame() {
   if (!platform_->PollEvents(input_, screen_)) quit_ = true;
   double delta = platform_->NextFrameDelta();
   time_.BeginFrame(delta, platform_->Realtime());
+  for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i]->FrameStart();
 
   scenes_->ForEachScene([](Scene& s) { s.RunStarts(); });
   while (time_.FixedStepDue()) RunFixedStep();

@@ -23,6 +23,8 @@ class Engine;
 class EngineSystem {
  public:
   virtual ~EngineSystem() = default;
+  // Each frame, after input and time advanced, before any component runs (UI event routing).
+  virtual void FrameStart() {}
   // Each physics tick, after the components' FixedUpdate.
   virtual void FixedStep() {}
   // Each frame, after the components' Update.
@@ -84,7 +86,7 @@ class Engine {
     throw std::logic_error(std::string("engine system not installed: ") + typeid(T).name());
   }
 
-  // One frame: input, fixed ticks due, Update, systems, LateUpdate, drawing, destruction,
+  // One frame: input, systems' FrameStart, fixed ticks due, Update, systems, LateUpdate, drawing, destruction,
   // scene activation.
   void RunFrame();
   // Runs frames until Quit (or `maxFrames` frames when it is positive); returns the count.
