@@ -5,6 +5,7 @@
 
 #include "Version.h"
 #include "app/PlayCommand.h"
+#include "platform/sdl/SdlInfo.h"
 
 int main(int argc, char** argv) {
   CLI::App app{"Crystal Siege: break the Crystal of the fortress with your catapult."};
@@ -23,7 +24,7 @@ int main(int argc, char** argv) {
 
   CLI11_PARSE(app, argc, argv);
   if (version) {
-    std::cout << "siege " << siege::kVersion << "\n";
+    std::cout << "siege " << siege::kVersion << " (" << engine::sdl::LibraryVersions() << ")\n";
     return 0;
   }
   if (playCmd->parsed())
