@@ -39,6 +39,7 @@ struct UiQuad {
   FillMethod fill = FillMethod::None;
   float fillAmount = 1.0f;          // 0..1
   bool fillFromEnd = false;         // right to left, top to bottom, clockwise
+  int fillOrigin = 0;               // Radial360: where the wipe starts, 0 bottom, 1 right, 2 top, 3 left
   float cornerRadius = 0.0f;        // rounded rect when > 0 (plain rects only)
 };
 

@@ -1,0 +1,92 @@
+// The UI's engine system: routes the pointer to the top-most hit node (FrameStart), then lays
+// out the canvases and builds the frame's draw list (LateFrame).
+#pragma once
+
+#include <cstddef>
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/core/Engine.h"
+#include "platform/ui/DrawList.h"
+#include "platform/ui/PointerEvents.h"
+
+namespace engine {
+
+class Canvas;
+class GameObject;
+
+class UiSystem : public EngineSystem {
+ public:
+  static constexpr float kDefaultDragThreshold = 10.0f;  // pixels
+  static constexpr double kDoubleClickSeconds = 0.3;
+
+  explicit UiSystem(Engine& engine);
+
+  // The UI system of the current engine, or null.
+  static UiSystem* Find();
+
+  // Off: no pointer event reaches any node (drawing goes on).
+  bool enabled() const { return enabled_; }
+  void SetEnabled(bool enabled);
+  float dragThreshold() const { return dragThreshold_; }
+  void SetDragThreshold(float pixels) { dragThreshold_ = pixels; }
+
+  const ITextMeasurer& textMeasurer() const;
+  // Null restores the estimate; the measurer must outlive its use here.
+  void SetTextMeasurer(const ITextMeasurer* measurer) { measurer_ = measurer; }
+
+  // The commands of the last LateFrame (or BuildDrawList), back to front.
+  const UiDrawList& drawList() const { return drawList_; }
+
+  // The top-most node with a raycast target under `screenPoint`, or null.
+  GameObject* Raycast(Vector2 screenPoint) const;
+  // The pointer as the handlers last saw it.
+  const PointerEventData& pointer() const { return data_; }
+
+  // The selectable that took the last press (input fields keep focus while it is them).
+  GameObject* currentSelected() const;
+  void SetSelected(GameObject* object);
+
+  // The root canvases of this engine's scenes in drawing order (sortingOrder, then enabling).
+  std::vector<Canvas*> RootCanvases() const;
+  // Lays out canvases whose layout is dirty or whose tree changed.
+  void RunLayout();
+  void BuildDrawList();
+
+  void FrameStart() override;
+  void LateFrame() override;
+
+ private:
+  struct Tracked {
+    GameObject* object = nullptr;
+    std::weak_ptr<void> alive;
+    void Set(GameObject* o);
+    GameObject* get();
+  };
+
+  void RoutePointer();
+  void ProcessPress();
+  void ProcessDrag();
+  void ProcessRelease();
+  void ProcessScroll(float wheel);
+  void ResetPress();
+  bool PastDragThreshold() const;
+  std::size_t TreeSignature(Canvas& canvas) const;
+
+  Engine& engine_;
+  bool enabled_ = true;
+  float dragThreshold_ = kDefaultDragThreshold;
+  const ITextMeasurer* measurer_ = nullptr;
+  UiDrawList drawList_;
+  PointerEventData data_;
+  bool pressActive_ = false;
+  Tracked press_;
+  Tracked drag_;
+  Tracked selected_;
+  Tracked lastClick_;
+  double lastClickTime_ = -1.0;
+  std::unordered_map<const Canvas*, std::size_t> signatures_;
+};
+
+}  // namespace engine
