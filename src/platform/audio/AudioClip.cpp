@@ -1,0 +1,34 @@
+#include "platform/audio/AudioClip.h"
+
+#include <fmt/format.h>
+
+#include <stdexcept>
+
+namespace engine {
+
+AudioClip::AudioClip(std::string name, std::vector<float> samples, int channels, int sampleRate)
+    : name_(std::move(name)),
+      samples_(std::move(samples)),
+      channels_(channels),
+      sampleRate_(sampleRate) {
+  if (channels_ != 1 && channels_ != 2)
+    throw std::invalid_argument(
+        fmt::format("audio clip '{}': {} channels (1 or 2 expected)", name_, channels_));
+  if (sampleRate_ <= 0)
+    throw std::invalid_argument(
+        fmt::format("audio clip '{}': sample rate {} is not positive", name_, sampleRate_));
+  if (samples_.size() % static_cast<std::size_t>(channels_) != 0)
+    throw std::invalid_argument(
+        fmt::format("audio clip '{}': {} samples do not fill {}-channel frames", name_,
+                    samples_.size(), channels_));
+}
+
+AudioClip AudioClip::FromPcm16(std::string name, const std::vector<std::int16_t>& samples,
+                               int channels, int sampleRate) {
+  std::vector<float> converted(samples.size());
+  for (std::size_t i = 0; i < samples.size(); ++i)
+    converted[i] = samples[i] / 32768.0f;
+  return AudioClip(std::move(name), std::move(converted), channels, sampleRate);
+}
+
+}  // namespace engine
