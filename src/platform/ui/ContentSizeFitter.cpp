@@ -1,5 +1,7 @@
 #include "platform/ui/ContentSizeFitter.h"
 
+#include "platform/core/GameObject.h"
+
 namespace engine {
 
 void ContentSizeFitter::SetLayout(Axis axis) {

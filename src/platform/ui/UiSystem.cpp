@@ -200,7 +200,7 @@ void UiSystem::ProcessRelease() {
   GameObject* over = Raycast(data_.position);
   data_.pointerEnter = over;
   press = press_.get();
-  if (press && data_.eligibleForClick &&
+  if (press && data_.eligibleForClick && !data_.dragging &&
       press == ExecuteEvents::GetEventHandler<IPointerClickHandler>(over)) {
     lastClick_.Set(press);
     lastClickTime_ = engine_.time().unscaledTime();

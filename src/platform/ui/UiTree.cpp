@@ -39,6 +39,11 @@ std::optional<Node> ChildNode(const Node& parent, GameObject& child) {
 
 Node RootNode(Canvas& canvas) {
   auto& rt = *canvas.GetComponent<RectTransform>();
+  // The canvas maps its units to screen pixels, so world space under it is the screen.
+  float s = canvas.scaleFactor();
+  Rect r = canvas.canvasRect();
+  canvas.transform().SetLocalPosition({r.width * s / 2.0f, r.height * s / 2.0f, 0.0f});
+  canvas.transform().SetLocalScale({s, s, 1.0f});
   return {&rt, rt.localToScreen(), rt.rect(), CanvasGroup::Combine({}, canvas.gameObject())};
 }
 
