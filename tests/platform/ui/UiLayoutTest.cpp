@@ -235,7 +235,8 @@ TEST_F(UiLayout, ContentSizeFitterTakesThePreferredSizeOfItsContent) {
   children[1]->GetComponent<LayoutElement>()->preferredHeight = 100;  // seen next frame
   Layout();
   EXPECT_FLOAT_EQ(rt.rect().height, 5 + 30 + 10 + 100 + 5);
-  CreateUiNode(rt.gameObject(), "Late").gameObject().AddComponent<LayoutElement>().preferredHeight = 20;
+  CreateUiNode(rt.gameObject(), "Late").gameObject().AddComponent<LayoutElement>().preferredHeight =
+      20;
   Layout();
   EXPECT_FLOAT_EQ(rt.rect().height, 5 + 30 + 10 + 100 + 10 + 20 + 5);
 

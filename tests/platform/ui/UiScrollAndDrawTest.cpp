@@ -102,7 +102,8 @@ TEST(UiDrawList, CanvasesInSortingOrderTreeOrderWithinAndClipsAroundMaskedChildr
   front.SetSortingOrder(1);
   Canvas& back = CreateCanvas(scene, "Back", false);
 
-  auto& label = CreateUiNode(front.gameObject(), "Label", 200, 50).gameObject().AddComponent<Text>();
+  auto& label =
+      CreateUiNode(front.gameObject(), "Label", 200, 50).gameObject().AddComponent<Text>();
   label.SetText("Hi");
   auto& faded = CreateUiNode(front.gameObject(), "Faded", 10, 10);
   faded.gameObject().AddComponent<CanvasGroup>().alpha = 0.5f;
