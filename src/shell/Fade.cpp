@@ -8,6 +8,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Time.h"
 #include "shell/IFade.h"
+#include "shell/SpriteAnimation.h"
 
 void Fade::Awake() {
   sceneStart_ = engine::Time::Get().time();
@@ -43,7 +44,7 @@ void Fade::ActivateAnim(bool isOn) {
   if (imgLoading)
     imgLoading->SetActive(isOn);
   if (spriteAnimation)
-    spriteAnimation->SetEnabled(isOn);
+    spriteAnimation->active = isOn;
 }
 
 void Fade::LateUpdate() {

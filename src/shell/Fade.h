@@ -8,6 +8,7 @@
 #include "platform/core/Component.h"
 
 class IFade;
+class SpriteAnimation;
 
 namespace engine {
 class GameObject;
@@ -16,9 +17,9 @@ class GameObject;
 class Fade : public engine::Component {
  public:
   // Set by the layout.
-  IFade* fade = nullptr;                         // the cover graphic
-  engine::GameObject* imgLoading = nullptr;      // the loading image
-  engine::Component* spriteAnimation = nullptr;  // what animates the loading image
+  IFade* fade = nullptr;                       // the cover graphic
+  engine::GameObject* imgLoading = nullptr;    // the loading image
+  SpriteAnimation* spriteAnimation = nullptr;  // animates the loading image
 
   // 0: screen fully visible, 1: fully covered.
   float cutoutRange = 0.0f;

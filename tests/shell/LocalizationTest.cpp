@@ -16,37 +16,20 @@
 #include "platform/core/PackagedText.h"
 #include "platform/core/Prefs.h"
 #include "platform/headless/HeadlessPlatform.h"
+#include "platform/ui/Text.h"
 #include "shell/LKey.h"
 #include "shell/LocalizationCtl.h"
 #include "shell/LocalizationTable.h"
+#include "shell/LocalizationTestPrefs.h"
 #include "shell/Msg.h"
 #include "shell/MsgConst.h"
 #include "shell/SettingLangUtil.h"
+#include "shell/TextTransGUI.h"
 
 using namespace engine;
 namespace fs = std::filesystem;
 
 namespace {
-
-fs::path PrefsDir() {
-  return fs::temp_directory_path() / ("siege-localization-prefs-" + std::to_string(::getpid()));
-}
-
-// The process-wide preferences are bound on first use; bind them to a temporary folder.
-Prefs& TempPrefs() {
-  static Prefs* prefs = [] {
-    Files::SetDataDir(PrefsDir());
-    Prefs* bound = &Prefs::Get();
-    Files::ResetDataDir();
-    return bound;
-  }();
-  return *prefs;
-}
-
-struct RemovePrefsDir : ::testing::Environment {
-  void TearDown() override { fs::remove_all(PrefsDir()); }
-};
-const auto* const removePrefsDir = ::testing::AddGlobalTestEnvironment(new RemovePrefsDir);
 
 struct LocalizationFixture : ::testing::Test {
   HeadlessPlatform platform;
@@ -104,13 +87,11 @@ TEST_F(LocalizationFixture, DeviceLanguageCountsUntilOneIsSavedAndASavedOneTakes
   PutTable("lang_en", "all", "{\"yes\": " + Entry("Yes") + "}");
   PutTable("lang_ja", "all", "{\"yes\": " + Entry("はい") + "}");
 
-  UseDeviceLanguage(SettingLangUtil::LANG_FRENCH);
-  EXPECT_EQ(Load("Home").lang(), "lang_en") << "any other device language shows English";
-  EXPECT_EQ(Msg::Get("yes"), "Yes");
-
   UseDeviceLanguage(SettingLangUtil::LANG_JAPANESE);
   EXPECT_EQ(Load("Home").lang(), "lang_ja");
   UseDeviceLanguage(SettingLangUtil::LANG_FRENCH);
+  EXPECT_EQ(Load("Home").lang(), "lang_en") << "any other device language shows English";
+  EXPECT_EQ(Msg::Get("yes"), "Yes");
 
   SettingLangUtil::Save(SettingLangUtil::LANG_JAPANESE);
   EXPECT_EQ(Prefs(TempPrefs().path().parent_path()).GetInt(SettingLangUtil::KEY_LANG), 22)
@@ -256,5 +237,32 @@ TEST_F(LocalizationFixture, PackagedTablesHoldTheSharedKeysInBothLanguages) {
       EXPECT_FALSE(table->at(key).Data.empty()) << key;
     }
     EXPECT_NE(table->at(MsgConst::E_MAINTENANCE_WITH_TIME).Data.find("{0}"), std::string::npos);
+  }
+}
+
+TEST_F(LocalizationFixture, TextTransGUIFillsItsTextFromTheKeyWhenCreated) {
+  PutTable("lang_en", "all", "{\"yes\": " + Entry("Yes") + ", \"no\": " + Entry("No") + "}");
+  Load("Home");
+  Scene& scene = engine.scenes().activeScene();
+  GameObject& label = scene.Instantiate(
+      [](GameObject& object) {
+        object.AddComponent<Text>().SetText("layout text");
+        object.AddComponent<TextTransGUI>("yes");
+      },
+      "Label");
+  EXPECT_EQ(label.GetComponent<Text>()->text(), "Yes");
+  label.GetComponent<TextTransGUI>()->SetTextByKey("no");
+  EXPECT_EQ(label.GetComponent<Text>()->text(), "No");
+
+  GameObject& plain = scene.CreateObject("Plain");
+  plain.AddComponent<Text>().SetText("kept");
+  plain.AddComponent<TextTransGUI>();
+  EXPECT_EQ(plain.GetComponent<Text>()->text(), "kept") << "no key: the text stays";
+
+  try {
+    scene.CreateObject("Bare").AddComponent<TextTransGUI>("yes");
+    FAIL() << "expected an exception";
+  } catch (const std::logic_error& error) {
+    EXPECT_STREQ(error.what(), "text component must be added");
   }
 }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -13,9 +14,10 @@
 #include "platform/core/Task.h"
 #include "platform/headless/HeadlessPlatform.h"
 #include "shell/Fade.h"
-#include "shell/IFade.h"
+#include "shell/FadeImage.h"
 #include "shell/SceneStackManager.h"
 #include "shell/SceneTransitionManager.h"
+#include "shell/SpriteAnimation.h"
 
 using namespace engine;
 
@@ -23,19 +25,7 @@ namespace {
 
 using Stack = std::vector<std::string>;
 
-// Stands in for the cover graphic: remembers every range it was given.
-class CoverProbe : public Component, public IFade {
- public:
-  float Range() const override { return range; }
-  void SetRange(float value) override {
-    range = value;
-    history.push_back(value);
-  }
-  float range = 0.0f;
-  std::vector<float> history;
-};
-
-// Stands in for the loading animation: notes the frames it was switched on and off in.
+// Notes the frames the loading image was shown and hidden in.
 class AnimProbe : public Component {
  public:
   void OnEnable() override { switches.push_back("on@" + Frame()); }
@@ -46,14 +36,11 @@ class AnimProbe : public Component {
   static std::string Frame() { return std::to_string(Time::Get().frameCount()); }
 };
 
-void BuildFlow(GameObject& flow) {
-  auto& cover = flow.AddComponent<CoverProbe>();
-  auto& anim = flow.AddComponent<AnimProbe>();
-  anim.SetEnabled(false);
-  auto& fade = flow.AddComponent<Fade>();
-  fade.fade = &cover;
-  fade.spriteAnimation = &anim;
-  flow.AddComponent<SceneTransitionManager>();
+// The default cover and a transition manager on "Flow".
+void BuildFlow(Scene& scene) {
+  Fade& fade = BuildSceneCover(scene);
+  fade.imgLoading->AddComponent<AnimProbe>();
+  scene.CreateObject("Flow").AddComponent<SceneTransitionManager>().fade = &fade;
 }
 
 struct SceneFlowFixture : ::testing::Test {
@@ -65,24 +52,29 @@ struct SceneFlowFixture : ::testing::Test {
     SceneStackManager::Reset();
     for (const char* name : {"Start", "Home", "StageSelect", "Battle", "BattleOnline", "SelfBattle",
                              "Craft", "Formation"})
-      engine.scenes().Register(name, [](Scene& scene) { BuildFlow(scene.CreateObject("Flow")); });
+      engine.scenes().Register(name, BuildFlow);
   }
   ~SceneFlowFixture() override { SceneStackManager::Reset(); }
 
   std::string ActiveName() { return engine.scenes().activeScene().name(); }
   GameObject& FlowObject() { return engine.scenes().activeScene().Get("Flow"); }
   SceneTransitionManager& Flow() { return *FlowObject().GetComponent<SceneTransitionManager>(); }
-  Fade& Cover() { return *FlowObject().GetComponent<Fade>(); }
-  AnimProbe& Anim() { return *FlowObject().GetComponent<AnimProbe>(); }
+  Fade& Cover() { return *Flow().fade; }
+  FadeImage& CoverImage() { return *static_cast<FadeImage*>(Cover().fade); }
+  AnimProbe& Anim() { return *Cover().imgLoading->GetComponent<AnimProbe>(); }
+  bool Animating() { return Cover().imgLoading->activeSelf() && Cover().spriteAnimation->active; }
   const Stack& BackStack() { return SceneStackManager::Instance().stack(); }
 
-  // Frames run until the active scene changes; -1 when it does not within `maxFrames`.
-  int FramesUntilSceneChanges(int maxFrames = 120) {
-    std::string from = ActiveName();
+  // Frames run until the active scene is replaced (also by itself); -1 when it is not within
+  // `maxFrames`. `ranges` gets the cover's range after every frame the old scene is still there.
+  int FramesUntilSceneChanges(std::vector<float>* ranges = nullptr, int maxFrames = 120) {
+    std::weak_ptr<void> old = FlowObject().lifetime();
     for (int frame = 1; frame <= maxFrames; ++frame) {
       engine.RunFrame();
-      if (ActiveName() != from)
+      if (old.expired())
         return frame;
+      if (ranges)
+        ranges->push_back(Cover().cutoutRange);
     }
     return -1;
   }
@@ -115,11 +107,9 @@ TEST_F(SceneFlowFixture, BackStackFollowsTheMovesBetweenScenes) {
   engine.scenes().LoadScene("Start");
   for (const Move& move : moves) {
     SCOPED_TRACE(move.what);
-    GameObject& leaving = FlowObject();
     (Flow().*move.go)();
     EXPECT_EQ(BackStack(), move.stack) << "the stack changes when the load starts";
-    ASSERT_GT(FramesUntilSceneChanges(), 0);
-    EXPECT_NE(&FlowObject(), &leaving) << "a fresh scene, also on a reload";
+    ASSERT_GT(FramesUntilSceneChanges(), 0) << "a fresh scene, also on a reload";
     EXPECT_EQ(ActiveName(), move.scene);
   }
 }
@@ -137,30 +127,31 @@ TEST_F(SceneFlowFixture, NewStackFromBattleThenBackReturnsHome) {
 
 TEST_F(SceneFlowFixture, LeavingCoversTheScreenAndSwitchesOnlyOnceCovered) {
   engine.scenes().LoadScene("Home");
-  CoverProbe& cover = *FlowObject().GetComponent<CoverProbe>();
+  EXPECT_FALSE(CoverImage().enabled()) << "an open screen draws no cover";
   Flow().GoBattle();
   EXPECT_FALSE(Cover().IsCompleted());
-  EXPECT_EQ(Anim().switches, std::vector<std::string>{"on@0"});
+  EXPECT_EQ(Cover().cutoutRange, 0.0f);
+  EXPECT_TRUE(Animating());
 
-  int frames = FramesUntilSceneChanges();
+  std::vector<float> ranges;
+  int frames = FramesUntilSceneChanges(&ranges);
   // The load reached 0.9 on the first frame; the switch still waited for the 0.5 s cover.
   EXPECT_GE(frames, 30);
   EXPECT_LE(frames, 33);
-  ASSERT_GE(cover.history.size(), 30u);
-  EXPECT_EQ(cover.history.front(), 0.0f);
-  EXPECT_EQ(cover.history.back(), 1.0f);
-  for (std::size_t i = 1; i < cover.history.size(); ++i)
-    EXPECT_GE(cover.history[i], cover.history[i - 1]) << "the cover only rises";
-  EXPECT_NEAR(cover.history[15], 0.5f, 0.04f) << "linear over 0.5 s";
+  ASSERT_GE(ranges.size(), 29u);
+  EXPECT_EQ(ranges.back(), 1.0f);
+  for (std::size_t i = 1; i < ranges.size(); ++i)
+    EXPECT_GE(ranges[i], ranges[i - 1]) << "the cover only rises";
+  EXPECT_NEAR(ranges[14], 0.5f, 0.04f) << "linear over 0.5 s";
 }
 
 TEST_F(SceneFlowFixture, CoverDoneBeforeTheLoadWaitsForTheLoadToReach90Percent) {
   // The flow lives in the persistent scene here, so it survives the load that goes first.
   engine.scenes().LoadScene("Home");
-  BuildFlow(engine.scenes().persistentScene().CreateObject("Flow"));
+  BuildFlow(engine.scenes().persistentScene());
   auto& flow =
       *engine.scenes().persistentScene().Get("Flow").GetComponent<SceneTransitionManager>();
-  auto& fade = *engine.scenes().persistentScene().Get("Flow").GetComponent<Fade>();
+  Fade& fade = *flow.fade;
   // Only the oldest load advances: a held load in front keeps ours at progress 0.
   auto first = engine.scenes().LoadSceneAsync("Formation");
   first->SetAllowSceneActivation(false);
@@ -196,15 +187,19 @@ TEST_F(SceneFlowFixture, OpenWithACompletedTaskUncoversOverHalfASecond) {
   double start = Time::Get().time();
   EXPECT_TRUE(open.IsCompleted()) << "Open ends with its task; the uncover goes on";
   EXPECT_EQ(Anim().switches, (std::vector<std::string>{"on@1", "off@1"}));
+  EXPECT_FALSE(Animating());
   EXPECT_EQ(Cover().cutoutRange, 1.0f);
+  EXPECT_TRUE(CoverImage().enabled());
 
   for (int i = 0; i < 15; ++i)
     engine.RunFrame();
   EXPECT_NEAR(Cover().cutoutRange, 0.5f, 0.04f);
+  EXPECT_EQ(CoverImage().fillAmount(), Cover().cutoutRange) << "the wipe follows the range";
   EXPECT_EQ(opened, 0);
   for (int i = 0; i < 20; ++i)
     engine.RunFrame();
   EXPECT_EQ(Cover().cutoutRange, 0.0f);
+  EXPECT_FALSE(CoverImage().enabled());
   EXPECT_TRUE(Cover().IsCompleted());
   EXPECT_EQ(opened, 1);
   EXPECT_NEAR(openedAt - start, 0.5, 2.0 / 60.0);
@@ -219,11 +214,11 @@ TEST_F(SceneFlowFixture, OpenKeepsTheCoverUntilThePreparationEnds) {
     engine.RunFrame();
   EXPECT_FALSE(open.IsCompleted());
   EXPECT_EQ(Cover().cutoutRange, 1.0f);
-  EXPECT_TRUE(Anim().isActiveAndEnabled()) << "the loading animation loops meanwhile";
+  EXPECT_TRUE(Animating()) << "the loading animation loops meanwhile";
 
   preparation.SetResult();
   EXPECT_TRUE(open.IsCompleted());
-  EXPECT_FALSE(Anim().isActiveAndEnabled());
+  EXPECT_FALSE(Animating());
   for (int i = 0; i < 35; ++i)
     engine.RunFrame();
   EXPECT_TRUE(opened);
@@ -247,7 +242,7 @@ TEST_F(SceneFlowFixture, AFailedPreparationLeavesTheCoverUpAndEndsOpenWithItsExc
     EXPECT_STREQ(error.what(), "no fortress");
   }
   EXPECT_EQ(Cover().cutoutRange, 1.0f);
-  EXPECT_TRUE(Anim().isActiveAndEnabled());
+  EXPECT_TRUE(Animating());
   EXPECT_FALSE(opened);
 }
 
