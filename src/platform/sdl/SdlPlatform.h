@@ -1,0 +1,74 @@
+// The desktop platform: an SDL2 window with its renderer, the real clock, mouse, touch and
+// keyboard input, and the drawing of the world and the UI.
+#pragma once
+
+#include <memory>
+#include <stdexcept>
+#include <string>
+
+#include "platform/core/Engine.h"
+#include "platform/ui/DrawList.h"
+
+namespace engine::sdl {
+
+struct WindowSettings {
+  std::string title = "Crystal Siege";
+  int width = 1280;  // points
+  int height = 720;
+  bool vsync = true;
+  bool hidden = false;
+};
+
+// No window could be opened (no display, no renderer).
+class WindowUnavailable : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+class SdlPlatform : public IPlatform {
+ public:
+  // Background without a main camera: dark blue-grey.
+  static constexpr Color kNoCameraBackground{0.12f, 0.14f, 0.18f, 1.0f};
+
+  // Opens the window; throws WindowUnavailable when it cannot, std::runtime_error when the font
+  // is missing. The renderer is SDL_RENDER_DRIVER's when set, else accelerated, else software.
+  explicit SdlPlatform(const WindowSettings& settings = {});
+  SdlPlatform(const SdlPlatform&) = delete;
+  SdlPlatform& operator=(const SdlPlatform&) = delete;
+  ~SdlPlatform() override;
+
+  bool headless() const override { return false; }
+  double NextFrameDelta() override;
+  double Realtime() override;
+  // Also toggles desktop fullscreen on F11.
+  bool PollEvents(Input& input, Screen& screen) override;
+  // The main camera's background, the world, the UI system's draw list, the overlay; presents.
+  void Render(Engine& engine) override;
+
+  // Gives the engine's UI system this window's text measurer (Render does it too).
+  void Attach(Engine& engine);
+
+  // The steps of Render, for drawing without a whole engine frame.
+  void BeginFrame(Color background);
+  void DrawWorld(Engine& engine);
+  void DrawUiList(const UiDrawList& list);
+  void EndFrame();
+
+  // Commands drawn over the UI every frame (captions, diagnostics).
+  UiDrawList& overlay();
+  const ITextMeasurer& textMeasurer() const;
+  // Writes the last presented frame as a PNG; throws naming the path when it cannot.
+  void SaveScreenshot(const std::string& path) const;
+  void ToggleFullscreen();
+  bool fullscreen() const;
+  std::string rendererName() const;
+  // The drawable size in pixels (larger than the window's points on high-DPI screens).
+  int pixelWidth() const;
+  int pixelHeight() const;
+
+ private:
+  struct Impl;
+  std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace engine::sdl
