@@ -1,4 +1,4 @@
-// `siege play`: opens a scene and runs the main loop.
+// `siege play`: opens a scene and runs the main loop, in the window or headless.
 #pragma once
 
 #include <cstdint>
@@ -6,11 +6,12 @@
 
 struct PlayOptions {
   std::string scene = "Sandbox";
-  std::int64_t frames = 0;
+  std::int64_t frames = 0;  // 0: until the window closes (600 headless)
   bool headless = false;
+  std::string screenshot;  // PNG of the last frame (window only)
   std::string dataDir;
   std::string server;
 };
 
-// Returns the process exit code.
+// Returns the process exit code: 2 when the run could not start or failed.
 int RunPlay(const PlayOptions& options);

@@ -19,6 +19,7 @@ int main(int argc, char** argv) {
   playCmd->add_option("--frames", play.frames, "Quit after N frames (0: run until closed)")
       ->check(CLI::NonNegativeNumber);
   playCmd->add_flag("--headless", play.headless, "Run without a window and print a report");
+  playCmd->add_option("--screenshot", play.screenshot, "Save the last frame as this PNG file");
   playCmd->add_option("--data-dir", play.dataDir, "Private files directory");
   playCmd->add_option("--server", play.server, "Remote backend URL (default: embedded)");
 

@@ -4,7 +4,12 @@
 
 #include <cmath>
 
+#include <memory>
+
+#include "assets/art/SandboxArt.h"
+#include "platform/core/Camera.h"
 #include "platform/core/Engine.h"
+#include "platform/core/SpriteRenderer.h"
 #include "platform/physics/Physics2D.h"
 #include "shell/TagName.h"
 
@@ -17,24 +22,48 @@ namespace {
 
 constexpr float kRestSpeed = 0.05f;
 
+constexpr Vector2 kFloorSize{20.0f, 1.0f};
+
 struct Drop {
   const char* name;
   Vector2 position;
   float rotation;
   float size;  // box side or circle diameter
   bool circle;
+  engine::Sprite (*art)(float size);
 };
 
 constexpr Drop kDrops[] = {
-    {"Crate", {-3.0f, 2.0f}, 15.0f, 1.0f, false}, {"Stone", {-1.2f, 3.5f}, 0.0f, 0.8f, true},
-    {"Beam", {0.5f, 1.0f}, -20.0f, 1.2f, false},  {"Ball", {2.0f, 4.5f}, 0.0f, 0.6f, true},
-    {"Block", {3.5f, 2.8f}, 40.0f, 0.9f, false},  {"Pebble", {-2.2f, 5.5f}, 0.0f, 0.4f, true},
+    {"Crate", {-3.0f, 2.0f}, 15.0f, 1.0f, false, SandboxArt::Crate},
+    {"Stone", {-1.2f, 3.5f}, 0.0f, 0.8f, true, SandboxArt::Stone},
+    {"Beam", {0.5f, 1.0f}, -20.0f, 1.2f, false, SandboxArt::Crate},
+    {"Ball", {2.0f, 4.5f}, 0.0f, 0.6f, true, SandboxArt::Ball},
+    {"Block", {3.5f, 2.8f}, 40.0f, 0.9f, false, SandboxArt::Block},
+    {"Pebble", {-2.2f, 5.5f}, 0.0f, 0.4f, true, SandboxArt::Stone},
 };
+
+void AddCamera(Scene& scene) {
+  GameObject& camera = scene.CreateObject("Main Camera");
+  camera.SetTag(TagName::MainCamera);
+  camera.transform().SetPosition({0.0f, 0.0f, -10.0f});
+  auto& lens = camera.AddComponent<engine::Camera>();
+  lens.SetOrthographicSize(5.0f);
+  lens.SetBackgroundColor({0.53f, 0.74f, 0.9f, 1.0f});
+}
+
+void AddSprite(GameObject& object, engine::Sprite sprite) {
+  object.AddComponent<engine::SpriteRenderer>(
+      std::make_shared<const engine::Sprite>(std::move(sprite)));
+}
 
 void AddFloor(Scene& scene) {
   GameObject& floor = scene.CreateObject("Floor");
-  floor.transform().SetPosition({0.0f, SandboxScene::FLOOR_TOP - 0.5f, 0.0f});
-  floor.AddComponent<engine::BoxCollider2D>().SetSize({20.0f, 1.0f});
+  floor.transform().SetPosition({0.0f, SandboxScene::FLOOR_TOP - kFloorSize.y / 2.0f, 0.0f});
+  floor.AddComponent<engine::BoxCollider2D>().SetSize(kFloorSize);
+  // The picture reaches below the collider to the bottom of the view.
+  engine::Sprite ground = SandboxArt::Floor({kFloorSize.x, kFloorSize.y * 2.5f});
+  ground.pivot = {0.5f, 1.0f - 0.5f / 2.5f};
+  AddSprite(floor, std::move(ground));
 }
 
 void AddBody(Scene& scene, const Drop& drop) {
@@ -48,11 +77,13 @@ void AddBody(Scene& scene, const Drop& drop) {
     body.AddComponent<engine::CircleCollider2D>().SetRadius(drop.size / 2.0f);
   else
     body.AddComponent<engine::BoxCollider2D>().SetSize({drop.size, drop.size});
+  AddSprite(body, drop.art(drop.size));
 }
 
 }  // namespace
 
 void SandboxScene::Build(Scene& scene) {
+  AddCamera(scene);
   AddFloor(scene);
   for (const Drop& drop : kDrops)
     AddBody(scene, drop);
