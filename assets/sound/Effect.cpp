@@ -11,13 +11,15 @@ std::vector<float> RenderLayer(const Layer& layer) {
   std::vector<float> out(static_cast<std::size_t>(Frames(layer.envelope.length)));
   Oscillator oscillator(layer.wave, layer.seed);
   Filter filter(layer.filter, layer.resonance);
-  double length = layer.envelope.length;
+  SweepCursor pitch(layer.pitch, out.size());
+  SweepCursor cutoff(layer.cutoff, out.size());
+  bool wobbles = layer.wobbleDepth != 0.0;
   for (std::size_t i = 0; i < out.size(); ++i) {
     double t = static_cast<double>(i) / kSampleRate;
-    double progress = t / length;
-    double wobble = 1.0 + layer.wobbleDepth * std::sin(2.0 * kPi * layer.wobbleHz * t);
-    float s = oscillator.Next(layer.pitch.At(progress) * wobble);
-    s = filter.Process(s, layer.cutoff.At(progress));
+    double hz = pitch.Next();
+    if (wobbles)
+      hz *= 1.0 + layer.wobbleDepth * std::sin(2.0 * kPi * layer.wobbleHz * t);
+    float s = filter.Process(oscillator.Next(hz), cutoff.Next());
     out[i] = s * static_cast<float>(layer.envelope.At(t));
   }
   Normalize(out, layer.level);

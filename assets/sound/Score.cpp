@@ -23,10 +23,9 @@ PanGains Pan(float pan) {
   return {static_cast<float>(std::cos(angle)), static_cast<float>(std::sin(angle))};
 }
 
-double NoteLevel(const Instrument& in, double t, double held) {
+// Attack ramp and release of a note (the decay is applied by the caller).
+double NoteGate(const Instrument& in, double t, double held) {
   double level = t < in.attack ? t / in.attack : 1.0;
-  if (in.decay > 0.0)
-    level *= std::exp(-t / in.decay);
   if (t > held)
     level *= std::max(0.0, 1.0 - (t - held) / in.release);
   return level;
@@ -41,17 +40,21 @@ std::vector<float> RenderNote(const Instrument& in, const Note& note, double sec
   Filter filter(in.filter, in.resonance);
   double hz = NoteHz(note.midi);
   double detunedHz = hz * std::pow(2.0, in.detuneCents / 1200.0);
+  // Vibrato depth as a frequency ratio (small: linear in the semitones is close enough).
+  double vibratoDepth = in.vibratoSemitones * std::log(2.0) / 12.0;
+  double decayStep = in.decay > 0.0 ? std::exp(-1.0 / (in.decay * kSampleRate)) : 1.0;
+  double decay = 1.0;
   for (std::size_t i = 0; i < out.size(); ++i) {
     double t = static_cast<double>(i) / kSampleRate;
     double vibrato = 1.0;
     if (in.vibratoHz > 0.0 && t > in.vibratoDelay)
-      vibrato = std::pow(2.0, in.vibratoSemitones / 12.0 *
-                                  std::sin(2.0 * kPi * in.vibratoHz * (t - in.vibratoDelay)));
+      vibrato += vibratoDepth * std::sin(2.0 * kPi * in.vibratoHz * (t - in.vibratoDelay));
     float s = main.Next(hz * vibrato);
     if (in.detuneCents != 0.0)
       s = 0.5f * (s + detuned.Next(detunedHz * vibrato));
     s = filter.Process(s, in.cutoff);
-    out[i] = s * static_cast<float>(NoteLevel(in, t, held));
+    out[i] = s * static_cast<float>(NoteGate(in, t, held) * decay);
+    decay *= decayStep;
   }
   return out;
 }
@@ -82,16 +85,15 @@ void ApplyEcho(std::vector<float>& stereo, const Echo& echo, double secondsPerBe
     return;
   std::vector<float> dry = stereo;
   std::vector<float> wet(stereo.size(), 0.0f);
-  std::size_t passes = loop ? 2 : 1;
-  for (std::size_t n = 0; n < passes * frames; ++n) {
-    std::size_t i = n % frames;
-    bool hasPast = n >= delay;
-    std::size_t past = (n + frames - delay) % frames;
-    for (std::size_t c = 0; c < 2; ++c) {
+  int passes = loop ? 2 : 1;
+  for (int pass = 0; pass < passes; ++pass) {
+    for (std::size_t i = 0; i < frames; ++i) {
+      if (pass == 0 && i < delay)
+        continue;  // nothing to repeat yet
+      std::size_t past = i >= delay ? i - delay : i + frames - delay;
       // Ping-pong: each channel feeds from the other.
-      float fed =
-          hasPast ? dry[2 * past + (1 - c)] + echo.feedback * wet[2 * past + (1 - c)] : 0.0f;
-      wet[2 * i + c] = fed;
+      wet[2 * i] = dry[2 * past + 1] + echo.feedback * wet[2 * past + 1];
+      wet[2 * i + 1] = dry[2 * past] + echo.feedback * wet[2 * past];
     }
   }
   for (std::size_t i = 0; i < stereo.size(); ++i)

@@ -62,8 +62,12 @@ float Filter::Process(float input, double cutoffHz) {
   if (mode_ == FilterMode::None)
     return input;
   // Chamberlin form, stable for cutoffs below about a sixth of the sample rate.
-  double hz = std::clamp(cutoffHz, 20.0, kSampleRate / 6.5);
-  auto f = static_cast<float>(2.0 * std::sin(kPi * hz / kSampleRate));
+  if (cutoffHz != coefficientHz_) {
+    coefficientHz_ = cutoffHz;
+    double hz = std::clamp(cutoffHz, 20.0, kSampleRate / 6.5);
+    coefficient_ = static_cast<float>(2.0 * std::sin(kPi * hz / kSampleRate));
+  }
+  float f = coefficient_;
   low_ += f * band_;
   float high = input - low_ - damping_ * band_;
   band_ += f * high;
@@ -84,6 +88,11 @@ double Sweep::At(double progress) const {
   if (from <= 0.0 || to <= 0.0 || from == to)
     return from;
   return from * std::pow(to / from, std::clamp(progress, 0.0, 1.0));
+}
+
+SweepCursor::SweepCursor(const Sweep& sweep, std::size_t frames) : value_(sweep.from), ratio_(1.0) {
+  if (sweep.from > 0.0 && sweep.to > 0.0 && frames > 1)
+    ratio_ = std::pow(sweep.to / sweep.from, 1.0 / static_cast<double>(frames - 1));
 }
 
 double Envelope::At(double t) const {

@@ -2,6 +2,7 @@
 // envelopes and sweeps. Everything is deterministic.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -42,6 +43,8 @@ class Filter {
  private:
   FilterMode mode_;
   float damping_;
+  double coefficientHz_ = -1.0;  // the cutoff `coefficient_` was worked out for
+  float coefficient_ = 0.0f;
   float low_ = 0.0f;
   float band_ = 0.0f;
 };
@@ -51,6 +54,21 @@ struct Sweep {
   double from;
   double to;
   double At(double progress) const;
+};
+
+// Walks a sweep sample by sample (one multiplication a step).
+class SweepCursor {
+ public:
+  SweepCursor(const Sweep& sweep, std::size_t frames);
+  double Next() {
+    double v = value_;
+    value_ *= ratio_;
+    return v;
+  }
+
+ private:
+  double value_;
+  double ratio_;
 };
 
 // Linear attack, then a decay to exactly zero at the end, shaped by `curve` (1 linear, more:

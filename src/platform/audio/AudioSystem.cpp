@@ -1,5 +1,6 @@
 #include "platform/audio/AudioSystem.h"
 
+#include <algorithm>
 #include <cmath>
 #include <stdexcept>
 
@@ -22,18 +23,12 @@ AudioSystem& AudioSystem::Get() {
   return Engine::Current().GetSystem<AudioSystem>();
 }
 
-void AudioSystem::SetBackend(std::unique_ptr<IAudioBackend> backend) {
-  for (const auto& [id, voice] : voices_)
-    backend_->Stop(id);
-  backend_ = backend ? std::move(backend) : std::make_unique<NullAudioBackend>();
-}
-
 VoiceId AudioSystem::Start(std::shared_ptr<const AudioClip> clip, bool loop, VoiceKind kind,
                            const AudioMixerGroup* group, float volume) {
   if (!clip)
     throw std::invalid_argument("AudioSystem::Start: no clip");
   VoiceId id = nextId_++;
-  Voice voice{clip, loop, group, volume, 0.0f};
+  Voice voice{clip, loop, kind, group, volume, 0.0f};
   voice.sentGain = GainOf(voice);
   voices_.emplace(id, voice);
   backend_->Start({id, std::move(clip), loop, kind, voice.sentGain});
@@ -67,6 +62,15 @@ bool AudioSystem::IsPlaying(VoiceId id) const {
 double AudioSystem::Position(VoiceId id) const {
   auto it = voices_.find(id);
   return it == voices_.end() ? 0.0 : it->second.position;
+}
+
+std::vector<VoiceState> AudioSystem::Voices() const {
+  std::vector<VoiceState> out;
+  for (const auto& [id, voice] : voices_)
+    out.push_back({id, voice.clip, voice.kind, GainOf(voice), voice.position, voice.paused});
+  std::sort(out.begin(), out.end(),
+            [](const VoiceState& a, const VoiceState& b) { return a.id < b.id; });
+  return out;
 }
 
 bool AudioSystem::Advance(Voice& voice, double seconds) {

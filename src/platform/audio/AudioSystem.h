@@ -4,6 +4,7 @@
 
 #include <memory>
 #include <unordered_map>
+#include <vector>
 
 #include "platform/audio/AudioBackend.h"
 #include "platform/audio/AudioMixer.h"
@@ -11,9 +12,19 @@
 
 namespace engine {
 
+// What one voice is doing (for inspection and tests).
+struct VoiceState {
+  VoiceId id;
+  std::shared_ptr<const AudioClip> clip;
+  VoiceKind kind;
+  float gain;  // effective: volume times the group's gain
+  double position;
+  bool paused;
+};
+
 class AudioSystem : public EngineSystem {
  public:
-  // Silent (null backend), with the standard music and effects groups.
+  // With the standard music and effects groups, on `backend` (null: silent).
   AudioSystem();
   explicit AudioSystem(std::unique_ptr<IAudioBackend> backend);
   ~AudioSystem() override;
@@ -23,8 +34,6 @@ class AudioSystem : public EngineSystem {
 
   AudioMixer& mixer() { return mixer_; }
   IAudioBackend& backend() { return *backend_; }
-  // Swaps the backend (the window installs its device this way, before anything plays).
-  void SetBackend(std::unique_ptr<IAudioBackend> backend);
 
   // Starts a voice; `volume` is the player's level (0..1) before the group's gain.
   VoiceId Start(std::shared_ptr<const AudioClip> clip, bool loop, VoiceKind kind,
@@ -38,6 +47,8 @@ class AudioSystem : public EngineSystem {
   // Seconds into the clip (0 for an unknown voice).
   double Position(VoiceId id) const;
   std::size_t voiceCount() const { return voices_.size(); }
+  // Every voice, oldest first.
+  std::vector<VoiceState> Voices() const;
 
   // Moves every clock on by the frame's unscaled time; ended voices go.
   void FrameStart() override;
@@ -48,6 +59,7 @@ class AudioSystem : public EngineSystem {
   struct Voice {
     std::shared_ptr<const AudioClip> clip;
     bool loop;
+    VoiceKind kind;
     const AudioMixerGroup* group;
     float volume;
     float sentGain;
