@@ -61,8 +61,11 @@ std::vector<std::uint8_t> WavImage(const AudioClip& clip) {
   return out;
 }
 
+// Room for the music and a few effects at once before SDL_mixer's sum clips.
+constexpr float kHeadroom = 0.7f;
+
 int MixVolume(float gain) {
-  return static_cast<int>(std::lround(std::clamp(gain, 0.0f, 1.0f) * MIX_MAX_VOLUME));
+  return static_cast<int>(std::lround(std::clamp(gain, 0.0f, 1.0f) * kHeadroom * MIX_MAX_VOLUME));
 }
 
 class SdlAudioBackend final : public IAudioBackend {
