@@ -14,6 +14,7 @@
 #include "UiHelpersTest.h"
 #include "battle/StateObserver.h"
 #include "platform/core/Disposable.h"
+#include "platform/headless/UiDriver.h"
 #include "platform/ui/Button.h"
 #include "shell/BtnInspectorCtl.h"
 #include "shell/LongPressButton.h"
@@ -123,24 +124,19 @@ TEST_F(ButtonHelpers, LongPressButtonNeedsAButton) {
 
 TEST_F(ButtonHelpers, BtnInspectorCtlEmitsTheCurrentBattlesInspectorEventOnEachClick) {
   MakeButton("BtnInspector").AddComponent<BtnInspectorCtl>();
-  auto click = [this](std::int64_t frame) {
-    platform.PointerDown(frame, kCentre);
-    platform.PointerUp(frame + 1, kCentre);
-  };
+  UiDriver driver(platform, engine);
   int first = 0;
   Disposable firstSub =
       StateObserver::Instance().OnInspector().Subscribe([&](const Unit&) { ++first; });
-  click(1);
-  Frames(3);
+  driver.Press("Canvas/BtnInspector");
   EXPECT_EQ(first, 1);
 
   StateObserver::Reset();
   int second = 0;
   Disposable secondSub =
       StateObserver::Instance().OnInspector().Subscribe([&](const Unit&) { ++second; });
-  click(4);
-  click(6);
-  Frames(5);
+  driver.Press("Canvas/BtnInspector");
+  driver.Press("Canvas/BtnInspector");
   EXPECT_EQ(first, 1);
   EXPECT_EQ(second, 2) << "the battle state of the moment";
 }

@@ -94,9 +94,13 @@ TEST_F(Carousel, ACarouselWithOneItemSnapsToTheStartAndShowsItFullSize) {
 
 TEST_F(Carousel, InitJumpsToTheIndexSetBeforeIt) {
   ScrollSnap& snap = Build(5, false);
+  auto& background = *Node("ImgBG", canvas, {50.0f, 50.0f}).GetComponent<RectTransform>();
+  snap.scrollBG = &background;
   Frames(1);
   snap.SetIndex(3);
   snap.Init();
+  EXPECT_EQ(background.rect().width, 1280.0f) << "the screen's width";
+  EXPECT_EQ(background.rect().height, 300.0f) << "the view's height";
   EXPECT_NEAR(snap.horizontalNormalizedPosition(), 0.75f, 1e-4f);
   EXPECT_EQ(snap.targetPosition, (Vector2{0.75f, 0.0f}));
   EXPECT_FLOAT_EQ(ItemScale(snap, 3), 1.8f);
@@ -174,6 +178,17 @@ TEST_F(Carousel, AFlingCoastsUntilBelowGripThenGlidesToTheNearestItem) {
   EXPECT_NEAR(snap.horizontalNormalizedPosition(), 0.5f, 1e-4f);
   EXPECT_NEAR(ItemScale(snap, 2), 1.8f, 1e-3f);
   EXPECT_EQ(changes, (std::vector<std::pair<int, int>>{{1, 0}, {2, 1}}));
+}
+
+TEST_F(Carousel, ANegativeIndexIsRefused) {
+  ScrollSnap& snap = Build(3, false);
+  try {
+    snap.SetIndex(-1);
+    FAIL() << "no exception";
+  } catch (const std::out_of_range& e) {
+    EXPECT_NE(std::string(e.what()).find("-1"), std::string::npos) << e.what();
+  }
+  EXPECT_EQ(snap.Index(), 0);
 }
 
 TEST_F(Carousel, AScaleBelowOneIsRefusedAtInit) {
