@@ -28,12 +28,12 @@ ClipLibrary::ClipLibrary() {
   std::vector<std::future<Clip>> pending;
   for (const sound::Score& score : sound::MusicScores())
     pending.push_back(std::async(std::launch::async, MusicClip, std::cref(score)));
-  std::vector<Clip> effects;
+  std::vector<Clip> made;
   for (const sound::EffectRecipe& recipe : sound::EffectRecipes())
-    effects.push_back(EffectClip(recipe));
+    made.push_back(EffectClip(recipe));
   for (auto& clip : pending)
-    effects.push_back(clip.get());
-  for (Clip& clip : effects)
+    made.push_back(clip.get());
+  for (Clip& clip : made)
     clips_.emplace(clip->name(), std::move(clip));
 }
 
