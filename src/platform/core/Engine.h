@@ -67,8 +67,11 @@ class Engine {
   Screen& screen() { return screen_; }
   SceneManager& scenes() { return *scenes_; }
 
+  // Each kind of system is installed once; a second one throws std::logic_error.
   template <class T, class... Args>
   T& AddSystem(Args&&... args) {
+    if (FindSystem<T>())
+      throw std::logic_error(std::string("engine system installed twice: ") + typeid(T).name());
     auto owned = std::make_unique<T>(std::forward<Args>(args)...);
     T& ref = *owned;
     systemsByType_[std::type_index(typeid(T))] = owned.get();
