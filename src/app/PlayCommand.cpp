@@ -10,6 +10,12 @@
 #include "platform/core/Log.h"
 #include "platform/headless/HeadlessPlatform.h"
 #include "platform/sdl/SdlPlatform.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Text.h"
+#include "platform/ui/UiNodes.h"
+#include "platform/ui/UiSystem.h"
 #include "shell/GameScenes.h"
 #include "shell/SandboxScene.h"
 
@@ -19,6 +25,8 @@ constexpr std::int64_t kHeadlessFrames = 600;
 
 void OpenScene(engine::Engine& engine, const std::string& name) {
   engine::InstallCoreSystems(engine);
+  if (!engine.FindSystem<engine::UiSystem>())
+    engine.AddSystem<engine::UiSystem>(engine);
   RegisterGameScenes(engine.scenes());
   engine.scenes().LoadScene(name);
 }
@@ -42,27 +50,32 @@ int RunHeadless(const PlayOptions& options) {
   return 0;
 }
 
-// The sandbox's caption on a dark panel, drawn over everything.
-void AddCaption(engine::sdl::SdlPlatform& platform) {
-  engine::UiDrawCommand panel;
-  panel.quad.rect = {12.0f, static_cast<float>(platform.pixelHeight()) - 100.0f, 700.0f, 88.0f};
-  panel.quad.color = {0.05f, 0.07f, 0.12f, 0.6f};
-  panel.quad.cornerRadius = 14.0f;
-  platform.overlay().push_back(panel);
-
-  engine::UiText caption;
-  caption.rect = {28.0f, static_cast<float>(platform.pixelHeight()) - 96.0f, 680.0f, 80.0f};
-  caption.text =
+// The sandbox's caption: a UI panel with English and Japanese text at the top left.
+void AddCaption(engine::Scene& scene, const engine::ITextMeasurer& measurer) {
+  constexpr float kFontSize = 32.0f;
+  constexpr float kPadding = 16.0f;
+  const std::string caption =
       "<b>Crystal Siege</b> <color=#ffd75e>サンドボックス</color>\n"
       "<size=20><color=#dfe6f0>Bodies fall and come to rest — "
       "物体が床に落ちて止まります</color></size>";
-  caption.fontSize = 32.0f;
-  caption.color = {1.0f, 1.0f, 1.0f, 1.0f};
-  caption.alignment = engine::TextAnchor::UpperLeft;
-  engine::UiDrawCommand command;
-  command.kind = engine::UiDrawCommand::Kind::Text;
-  command.text = caption;
-  platform.overlay().push_back(command);
+  engine::Vector2 size = measurer.Measure(caption, kFontSize, false, true, 0.0f);
+
+  engine::Canvas& canvas = engine::CreateCanvas(scene, "Caption", false);
+  engine::RectTransform& panel = engine::CreateUiNode(canvas.gameObject(), "Panel");
+  panel.SetPivot({0.0f, 1.0f});
+  panel.SetRect({0.0f, 1.0f}, {0.0f, 1.0f}, {kPadding, -kPadding},
+                {size.x + 2.0f * kPadding, size.y + kPadding});
+  auto& background = panel.gameObject().AddComponent<engine::Image>();
+  background.SetColor({0.05f, 0.07f, 0.12f, 0.6f});
+  background.cornerRadius = 14.0f;
+
+  engine::RectTransform& label = engine::CreateUiNode(panel.gameObject(), "Text");
+  label.SetAnchorsStretch({kPadding, kPadding / 2.0f}, {-kPadding, -kPadding / 2.0f});
+  auto& text = label.gameObject().AddComponent<engine::Text>();
+  text.SetText(caption);
+  text.SetFontSize(kFontSize);
+  text.SetColor({1.0f, 1.0f, 1.0f, 1.0f});
+  text.alignment = engine::TextAnchor::UpperLeft;
 }
 
 int RunWindowed(const PlayOptions& options) {
@@ -79,7 +92,7 @@ int RunWindowed(const PlayOptions& options) {
   OpenScene(engine, options.scene);
   platform->Attach(engine);
   if (options.scene == SandboxScene::SCENE_NAME)
-    AddCaption(*platform);
+    AddCaption(engine.scenes().activeScene(), platform->textMeasurer());
   engine.Run(options.frames);
   if (!options.screenshot.empty())
     platform->SaveScreenshot(options.screenshot);

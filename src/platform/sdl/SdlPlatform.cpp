@@ -116,7 +116,6 @@ struct SdlPlatform::Impl {
   WorldRenderer world;
   UiRenderer ui;
   SdlInput input;
-  UiDrawList overlay;
   Uint64 start;
   Uint64 last;
   double frequency;
@@ -167,7 +166,6 @@ void SdlPlatform::Render(Engine& engine) {
     Attach(engine);
     DrawUiList(ui->drawList());
   }
-  DrawUiList(impl_->overlay);
   EndFrame();
 }
 
@@ -191,10 +189,6 @@ void SdlPlatform::DrawUiList(const UiDrawList& list) {
 void SdlPlatform::EndFrame() {
   impl_->frame.Present();
   impl_->sprites.DropUnused();
-}
-
-UiDrawList& SdlPlatform::overlay() {
-  return impl_->overlay;
 }
 
 const ITextMeasurer& SdlPlatform::textMeasurer() const {

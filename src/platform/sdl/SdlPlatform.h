@@ -42,7 +42,7 @@ class SdlPlatform : public IPlatform {
   double Realtime() override;
   // Also toggles desktop fullscreen on F11.
   bool PollEvents(Input& input, Screen& screen) override;
-  // The main camera's background, the world, the UI system's draw list, the overlay; presents.
+  // The main camera's background, the world, then the UI system's draw list; presents.
   void Render(Engine& engine) override;
 
   // Gives the engine's UI system this window's text measurer (Render does it too).
@@ -54,8 +54,6 @@ class SdlPlatform : public IPlatform {
   void DrawUiList(const UiDrawList& list);
   void EndFrame();
 
-  // Commands drawn over the UI every frame (captions, diagnostics).
-  UiDrawList& overlay();
   const ITextMeasurer& textMeasurer() const;
   // Writes the last presented frame as a PNG; throws naming the path when it cannot.
   void SaveScreenshot(const std::string& path) const;

@@ -8,7 +8,8 @@ namespace engine::sdl {
 namespace {
 
 constexpr float kTwoPi = 2.0f * mathf::kPi;
-constexpr int kCornerSegments = 8;
+constexpr int kMaxCornerSegments = 8;
+constexpr float kCornerSegmentPixels = 3.0f;  // rim length per segment, about
 
 // Texture coordinates of a point of the rect: u left to right, v top to bottom.
 Vector2 UvOf(const Rect& rect, Vector2 p) {
@@ -40,8 +41,8 @@ void AddPart(UiMesh& mesh, const Rect& whole, const Rect& part) {
   AddRect(mesh, part, topLeft.x, topLeft.y, bottomRight.x, bottomRight.y);
 }
 
-// A fan around the rect's centre through `rim`, closed when `closed`.
-void AddFan(UiMesh& mesh, const Rect& rect, const std::vector<Vector2>& rim, bool closed) {
+// A fan around the rect's centre through `rim`.
+void AddFan(UiMesh& mesh, const Rect& rect, const std::vector<Vector2>& rim) {
   int centre = AddVertex(mesh, rect.center(), UvOf(rect, rect.center()));
   int first = static_cast<int>(mesh.vertices.size());
   for (Vector2 p : rim)
@@ -49,8 +50,6 @@ void AddFan(UiMesh& mesh, const Rect& rect, const std::vector<Vector2>& rim, boo
   int count = static_cast<int>(rim.size());
   for (int i = 0; i + 1 < count; ++i)
     AddTriangle(mesh, centre, first + i, first + i + 1);
-  if (closed && count > 2)
-    AddTriangle(mesh, centre, first + count - 1, first);
 }
 
 void AddSliced(UiMesh& mesh, const Rect& r, float border, Vector2 textureSize) {
@@ -124,23 +123,36 @@ void AddRadialFill(UiMesh& mesh, const UiQuad& quad, float amount) {
   std::vector<Vector2> rim;
   for (float offset : offsets)
     rim.push_back(RimPoint(r, start + direction * offset));
-  AddFan(mesh, r, rim, false);
+  AddFan(mesh, r, rim);
 }
 
+// A quarter disc of `radius` about `centre`, from `startAngle` a quarter turn counter-clockwise.
+void AddCorner(UiMesh& mesh, const Rect& whole, Vector2 centre, float radius, float startAngle) {
+  int segments =
+      std::clamp(static_cast<int>(std::ceil(radius * mathf::kPi / 2.0f / kCornerSegmentPixels)), 1,
+                 kMaxCornerSegments);
+  int hub = AddVertex(mesh, centre, UvOf(whole, centre));
+  for (int step = 0; step <= segments; ++step) {
+    float angle =
+        startAngle + static_cast<float>(step) / static_cast<float>(segments) * mathf::kPi / 2.0f;
+    Vector2 p = centre + Vector2{std::cos(angle), std::sin(angle)} * radius;
+    AddVertex(mesh, p, UvOf(whole, p));
+    if (step > 0)
+      AddTriangle(mesh, hub, hub + step, hub + step + 1);
+  }
+}
+
+// A cross of three rects and four quarter discs, so no triangle is much larger than it must be
+// (the software renderer pays for each triangle's bounding box).
 void AddRounded(UiMesh& mesh, const Rect& r, float radius) {
   radius = std::min({radius, r.width / 2.0f, r.height / 2.0f});
-  const Vector2 centres[] = {{r.xMax() - radius, r.yMax() - radius},
-                             {r.x + radius, r.yMax() - radius},
-                             {r.x + radius, r.y + radius},
-                             {r.xMax() - radius, r.y + radius}};
-  std::vector<Vector2> rim;
-  for (int corner = 0; corner < 4; ++corner)
-    for (int step = 0; step <= kCornerSegments; ++step) {
-      float angle = (static_cast<float>(corner) + static_cast<float>(step) / kCornerSegments) *
-                    mathf::kPi / 2.0f;
-      rim.push_back(centres[corner] + Vector2{std::cos(angle), std::sin(angle)} * radius);
-    }
-  AddFan(mesh, r, rim, true);
+  AddPart(mesh, r, {r.x + radius, r.y, r.width - 2.0f * radius, r.height});
+  AddPart(mesh, r, {r.x, r.y + radius, radius, r.height - 2.0f * radius});
+  AddPart(mesh, r, {r.xMax() - radius, r.y + radius, radius, r.height - 2.0f * radius});
+  AddCorner(mesh, r, {r.xMax() - radius, r.yMax() - radius}, radius, 0.0f);
+  AddCorner(mesh, r, {r.x + radius, r.yMax() - radius}, radius, mathf::kPi / 2.0f);
+  AddCorner(mesh, r, {r.x + radius, r.y + radius}, radius, mathf::kPi);
+  AddCorner(mesh, r, {r.xMax() - radius, r.y + radius}, radius, 1.5f * mathf::kPi);
 }
 
 void Rotate(UiMesh& mesh, Vector2 centre, float degrees) {
@@ -152,18 +164,28 @@ void Rotate(UiMesh& mesh, Vector2 centre, float degrees) {
   }
 }
 
+bool IsPartlyFilled(const UiQuad& quad) {
+  return quad.fill != FillMethod::None && quad.fillAmount < 1.0f;
+}
+bool IsSliced(const UiQuad& quad) {
+  return quad.sprite && quad.sliced && quad.border > 0.0f;
+}
+bool IsRounded(const UiQuad& quad) {
+  return !quad.sprite && quad.cornerRadius > 0.0f;
+}
+
 void AddShape(const UiQuad& quad, Vector2 textureSize, UiMesh& mesh) {
   float amount = mathf::Clamp01(quad.fillAmount);
-  if (quad.fill != FillMethod::None && amount < 1.0f) {
+  if (IsPartlyFilled(quad)) {
     if (amount <= 0.0f)
       return;
     if (quad.fill == FillMethod::Radial360)
       AddRadialFill(mesh, quad, amount);
     else
       AddLinearFill(mesh, quad, amount);
-  } else if (quad.sprite && quad.sliced && quad.border > 0.0f) {
+  } else if (IsSliced(quad)) {
     AddSliced(mesh, quad.rect, quad.border, textureSize);
-  } else if (!quad.sprite && quad.cornerRadius > 0.0f) {
+  } else if (IsRounded(quad)) {
     AddRounded(mesh, quad.rect, quad.cornerRadius);
   } else {
     AddRect(mesh, quad.rect, 0.0f, 0.0f, 1.0f, 1.0f);
@@ -171,6 +193,11 @@ void AddShape(const UiQuad& quad, Vector2 textureSize, UiMesh& mesh) {
 }
 
 }  // namespace
+
+bool IsPlainRect(const UiQuad& quad) {
+  return quad.rotationDegrees == 0.0f && !IsPartlyFilled(quad) && !IsSliced(quad) &&
+         !IsRounded(quad);
+}
 
 void BuildQuadMesh(const UiQuad& quad, Vector2 textureSize, UiMesh& mesh) {
   mesh.Clear();

@@ -25,6 +25,10 @@ struct UiMesh {
   }
 };
 
+// An unrotated quad that shows its whole picture (or colour) in its rect: two triangles, or one
+// blit for the renderer.
+bool IsPlainRect(const UiQuad& quad);
+
 // Replaces `mesh` with the triangles of `quad`; `textureSize` is the sprite's size in pixels
 // (nine-slice borders are in those pixels). Nothing for an empty rect or a fill of 0.
 void BuildQuadMesh(const UiQuad& quad, Vector2 textureSize, UiMesh& mesh);

@@ -51,20 +51,40 @@ void UiRenderer::DrawQuad(const UiQuad& quad, int height) {
     return;
   std::shared_ptr<const Sprite> sprite = quad.sprite;
   SDL_Texture* texture = sprites_.Get(sprite);
+  SDL_Color color{Byte(quad.color.r), Byte(quad.color.g), Byte(quad.color.b), Byte(quad.color.a)};
+  if (IsPlainRect(quad)) {
+    Blit(quad.rect, texture, color, height);
+    return;
+  }
   Vector2 textureSize =
       sprite ? Vector2{static_cast<float>(sprite->width), static_cast<float>(sprite->height)}
              : Vector2{};
   BuildQuadMesh(quad, textureSize, mesh_);
   if (mesh_.indices.empty())
     return;
-  SDL_Color color{Byte(quad.color.r), Byte(quad.color.g), Byte(quad.color.b), Byte(quad.color.a)};
   std::vector<SDL_Vertex> vertices;
   vertices.reserve(mesh_.vertices.size());
   for (const UiVertex& v : mesh_.vertices)
     vertices.push_back(
         {{v.position.x, static_cast<float>(height) - v.position.y}, color, {v.uv.x, v.uv.y}});
+  if (texture) {  // the vertices carry the tint; clear what another draw left on the texture
+    SDL_SetTextureColorMod(texture, 255, 255, 255);
+    SDL_SetTextureAlphaMod(texture, 255);
+  }
   SDL_RenderGeometry(renderer_, texture, vertices.data(), static_cast<int>(vertices.size()),
                      mesh_.indices.data(), static_cast<int>(mesh_.indices.size()));
+}
+
+void UiRenderer::Blit(const Rect& rect, SDL_Texture* texture, SDL_Color color, int height) {
+  SDL_FRect target{rect.x, static_cast<float>(height) - rect.yMax(), rect.width, rect.height};
+  if (!texture) {
+    SDL_SetRenderDrawColor(renderer_, color.r, color.g, color.b, color.a);
+    SDL_RenderFillRectF(renderer_, &target);
+    return;
+  }
+  SDL_SetTextureColorMod(texture, color.r, color.g, color.b);
+  SDL_SetTextureAlphaMod(texture, color.a);
+  SDL_RenderCopyF(renderer_, texture, nullptr, &target);
 }
 
 void UiRenderer::PushClip(const Rect& clip, int height) {

@@ -5,6 +5,8 @@
 #include <vector>
 
 #include "platform/sdl/SdlHandles.h"
+
+struct SDL_Color;
 #include "platform/sdl/UiMesh.h"
 #include "platform/ui/DrawList.h"
 
@@ -27,6 +29,8 @@ class UiRenderer {
     int x, y, w, h;
   };
   void DrawQuad(const UiQuad& quad, int height);
+  // An unrotated whole rect: one fill or copy instead of triangles.
+  void Blit(const Rect& rect, SDL_Texture* texture, SDL_Color color, int height);
   void PushClip(const Rect& clip, int height);
   void PopClip(std::size_t index);
   void ApplyClip();
