@@ -9,13 +9,13 @@
 #include "platform/core/Files.h"
 #include "platform/core/Log.h"
 #include "platform/headless/HeadlessPlatform.h"
+#include "platform/sdl/SdlAudio.h"
 #include "platform/sdl/SdlPlatform.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiNodes.h"
-#include "platform/ui/UiSystem.h"
 #include "shell/GameScenes.h"
 #include "shell/SandboxScene.h"
 
@@ -23,10 +23,9 @@ namespace {
 
 constexpr std::int64_t kHeadlessFrames = 600;
 
-void OpenScene(engine::Engine& engine, const std::string& name) {
-  engine::InstallCoreSystems(engine);
-  if (!engine.FindSystem<engine::UiSystem>())
-    engine.AddSystem<engine::UiSystem>(engine);
+void OpenScene(engine::Engine& engine, const std::string& name,
+               std::unique_ptr<engine::IAudioBackend> audio = nullptr) {
+  engine::InstallAppSystems(engine, std::move(audio));
   RegisterGameScenes(engine.scenes());
   engine.scenes().LoadScene(name);
 }
@@ -89,7 +88,7 @@ int RunWindowed(const PlayOptions& options) {
     return 2;
   }
   engine::Engine engine(*platform);
-  OpenScene(engine, options.scene);
+  OpenScene(engine, options.scene, engine::sdl::CreateSdlAudioBackend());
   platform->Attach(engine);
   if (options.scene == SandboxScene::SCENE_NAME)
     AddCaption(engine.scenes().activeScene(), platform->textMeasurer());
