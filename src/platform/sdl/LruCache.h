@@ -38,10 +38,6 @@ class LruCache {
   }
 
   std::size_t size() const { return entries_.size(); }
-  void Clear() {
-    index_.clear();
-    entries_.clear();
-  }
 
  private:
   using Entry = std::pair<std::string, Value>;

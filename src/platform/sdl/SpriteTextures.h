@@ -20,7 +20,6 @@ class SpriteTextures {
   SDL_Texture* Get(const std::shared_ptr<const Sprite>& sprite);
   // Forgets the textures of sprites that no longer exist.
   void DropUnused();
-  std::size_t size() const { return textures_.size(); }
 
  private:
   struct Entry {

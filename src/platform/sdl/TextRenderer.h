@@ -20,7 +20,6 @@ class TextRenderer {
 
   // Draws `text` in its rect, on a target `screenHeight` pixels high.
   void Draw(const UiText& text, int screenHeight);
-  std::size_t cachedCount() const { return cache_.size(); }
 
  private:
   struct Rendered {

@@ -77,7 +77,6 @@ WorldRenderer::WorldRenderer(SDL_Renderer* renderer, SpriteTextures& sprites)
     : renderer_(renderer), sprites_(sprites), particle_(MakeParticleTexture(renderer)) {}
 
 void WorldRenderer::Draw(Engine& engine, int width, int height) {
-  spritesDrawn_ = 0;
   Camera* camera = Camera::main();
   if (!camera || width <= 0 || height <= 0)
     return;
@@ -139,7 +138,6 @@ void WorldRenderer::DrawSprite(const SpriteRenderer& renderer, const View& view)
   // Our angles turn counter-clockwise with y up; SDL's turn clockwise with y down.
   SDL_RenderCopyExF(renderer_, texture, nullptr, &target, -transform.rotationZ(), &centre,
                     static_cast<SDL_RendererFlip>(flip));
-  ++spritesDrawn_;
 }
 
 void WorldRenderer::DrawParticles(const ParticleSystem& system, const View& view) {

@@ -23,8 +23,6 @@ class WorldRenderer {
 
   // Draws on a target `width` × `height` pixels; nothing without a main camera.
   void Draw(Engine& engine, int width, int height);
-  // Sprites drawn by the last Draw.
-  std::size_t spritesDrawn() const { return spritesDrawn_; }
 
  private:
   struct View;
@@ -37,7 +35,6 @@ class WorldRenderer {
   TexturePtr particle_;
   std::vector<SpriteRenderer*> spriteRenderers_;
   std::vector<ParticleSystem*> particleSystems_;
-  std::size_t spritesDrawn_ = 0;
 };
 
 }  // namespace engine::sdl
