@@ -11,13 +11,9 @@
 #include "platform/headless/HeadlessPlatform.h"
 #include "platform/sdl/SdlAudio.h"
 #include "platform/sdl/SdlPlatform.h"
-#include "platform/ui/Canvas.h"
-#include "platform/ui/Image.h"
-#include "platform/ui/RectTransform.h"
-#include "platform/ui/Text.h"
-#include "platform/ui/UiNodes.h"
 #include "shell/GameScenes.h"
 #include "shell/SandboxScene.h"
+#include "shell/SoundObject.h"
 
 namespace {
 
@@ -26,6 +22,7 @@ constexpr std::int64_t kHeadlessFrames = 600;
 void OpenScene(engine::Engine& engine, const std::string& name,
                std::unique_ptr<engine::IAudioBackend> audio = nullptr) {
   engine::InstallAppSystems(engine, std::move(audio));
+  SoundObject::Build(engine.scenes().persistentScene());
   RegisterGameScenes(engine.scenes());
   engine.scenes().LoadScene(name);
 }
@@ -49,34 +46,6 @@ int RunHeadless(const PlayOptions& options) {
   return 0;
 }
 
-// The sandbox's caption: a UI panel with English and Japanese text at the top left.
-void AddCaption(engine::Scene& scene, const engine::ITextMeasurer& measurer) {
-  constexpr float kFontSize = 32.0f;
-  constexpr float kPadding = 16.0f;
-  const std::string caption =
-      "<b>Crystal Siege</b> <color=#ffd75e>サンドボックス</color>\n"
-      "<size=20><color=#dfe6f0>Bodies fall and come to rest — "
-      "物体が床に落ちて止まります</color></size>";
-  engine::Vector2 size = measurer.Measure(caption, kFontSize, false, true, 0.0f);
-
-  engine::Canvas& canvas = engine::CreateCanvas(scene, "Caption", false);
-  engine::RectTransform& panel = engine::CreateUiNode(canvas.gameObject(), "Panel");
-  panel.SetPivot({0.0f, 1.0f});
-  panel.SetRect({0.0f, 1.0f}, {0.0f, 1.0f}, {kPadding, -kPadding},
-                {size.x + 2.0f * kPadding, size.y + kPadding});
-  auto& background = panel.gameObject().AddComponent<engine::Image>();
-  background.SetColor({0.05f, 0.07f, 0.12f, 0.6f});
-  background.cornerRadius = 14.0f;
-
-  engine::RectTransform& label = engine::CreateUiNode(panel.gameObject(), "Text");
-  label.SetAnchorsStretch({kPadding, kPadding / 2.0f}, {-kPadding, -kPadding / 2.0f});
-  auto& text = label.gameObject().AddComponent<engine::Text>();
-  text.SetText(caption);
-  text.SetFontSize(kFontSize);
-  text.SetColor({1.0f, 1.0f, 1.0f, 1.0f});
-  text.alignment = engine::TextAnchor::UpperLeft;
-}
-
 int RunWindowed(const PlayOptions& options) {
   std::unique_ptr<engine::sdl::SdlPlatform> platform;
   try {
@@ -90,8 +59,6 @@ int RunWindowed(const PlayOptions& options) {
   engine::Engine engine(*platform);
   OpenScene(engine, options.scene, engine::sdl::CreateSdlAudioBackend());
   platform->Attach(engine);
-  if (options.scene == SandboxScene::SCENE_NAME)
-    AddCaption(engine.scenes().activeScene(), platform->textMeasurer());
   engine.Run(options.frames);
   if (!options.screenshot.empty())
     platform->SaveScreenshot(options.screenshot);

@@ -3,9 +3,10 @@
 
 #include <memory>
 
+#include "platform/audio/AudioBackend.h"
+
 namespace engine {
 class Engine;
-class IAudioBackend;
 
 // Physics, then the task scheduler, frame events, tweens and assets.
 void InstallCoreSystems(Engine& engine);

@@ -11,6 +11,8 @@
 #include "platform/core/Engine.h"
 #include "platform/core/SpriteRenderer.h"
 #include "platform/physics/Physics2D.h"
+#include "shell/SandboxUi.h"
+#include "shell/SoundBGM.h"
 #include "shell/TagName.h"
 
 using engine::GameObject;
@@ -80,6 +82,14 @@ void AddBody(Scene& scene, const Drop& drop) {
   AddSprite(body, drop.art(drop.size));
 }
 
+// Starts the home music when the sound object is there.
+struct PlaysHomeMusic : engine::Component {
+  void Start() override {
+    if (SoundBGM* music = SoundBGM::Instance())
+      music->Home();
+  }
+};
+
 }  // namespace
 
 void SandboxScene::Build(Scene& scene) {
@@ -87,6 +97,8 @@ void SandboxScene::Build(Scene& scene) {
   AddFloor(scene);
   for (const Drop& drop : kDrops)
     AddBody(scene, drop);
+  SandboxUi::Build(scene);
+  scene.CreateObject("Music").AddComponent<PlaysHomeMusic>();
 }
 
 std::string SandboxScene::Report(Scene& scene) {

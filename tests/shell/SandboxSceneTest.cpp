@@ -12,7 +12,7 @@ TEST(SandboxScene, BodiesComeToRestOnTheFloorAndTheRunIsRepeatable) {
   auto run = [] {
     engine::HeadlessPlatform platform;
     engine::Engine engine(platform);
-    engine::InstallCoreSystems(engine);
+    engine::InstallAppSystems(engine);
     RegisterGameScenes(engine.scenes());
     engine::Scene& scene = engine.scenes().LoadScene(SandboxScene::SCENE_NAME);
     engine.Run(600);
