@@ -210,7 +210,12 @@ std::array<Vector2, 4> RectTransform::worldCorners() const {
 }
 
 Rect RectTransform::screenRect() const {
-  auto corners = worldCorners();
+  return BoundsOf(localToScreen(), rect());
+}
+
+Rect BoundsOf(const Affine2D& m, const Rect& r) {
+  Vector2 corners[] = {ApplyPoint(m, {r.x, r.y}), ApplyPoint(m, {r.x, r.yMax()}),
+                       ApplyPoint(m, {r.xMax(), r.yMax()}), ApplyPoint(m, {r.xMax(), r.y})};
   Vector2 lo = corners[0];
   Vector2 hi = corners[0];
   for (Vector2 p : corners) {

@@ -84,5 +84,7 @@ class RectTransform : public Component {
 // Affine helpers for the UI's 2D maps.
 Affine2D TranslateRotateScale(Vector2 translation, float degrees, Vector2 scale);
 Vector2 ApplyPoint(const Affine2D& m, Vector2 p);
+// The axis-aligned box around `r` mapped through `m`.
+Rect BoundsOf(const Affine2D& m, const Rect& r);
 
 }  // namespace engine

@@ -60,17 +60,7 @@ ScreenBox BoxOf(const Node& node) {
 }
 
 Rect AabbOf(const Node& node) {
-  const Rect& r = node.rect;
-  Vector2 corners[] = {
-      ApplyPoint(node.toScreen, {r.x, r.y}), ApplyPoint(node.toScreen, {r.x, r.yMax()}),
-      ApplyPoint(node.toScreen, {r.xMax(), r.yMax()}), ApplyPoint(node.toScreen, {r.xMax(), r.y})};
-  Vector2 lo = corners[0];
-  Vector2 hi = corners[0];
-  for (Vector2 p : corners) {
-    lo = {std::min(lo.x, p.x), std::min(lo.y, p.y)};
-    hi = {std::max(hi.x, p.x), std::max(hi.y, p.y)};
-  }
-  return {lo.x, lo.y, hi.x - lo.x, hi.y - lo.y};
+  return BoundsOf(node.toScreen, node.rect);
 }
 
 Rect Intersect(const Rect& a, const Rect& b) {
