@@ -4,6 +4,7 @@
 #include <iostream>
 
 #include "Version.h"
+#include "app/DataCommand.h"
 #include "app/PlayCommand.h"
 #include "platform/sdl/SdlInfo.h"
 
@@ -23,6 +24,14 @@ int main(int argc, char** argv) {
   playCmd->add_option("--data-dir", play.dataDir, "Private files directory");
   playCmd->add_option("--server", play.server, "Remote backend URL (default: embedded)");
 
+  DataCheckOptions check;
+  CLI::App* dataCmd = app.add_subcommand("data", "Work with the packaged data");
+  dataCmd->require_subcommand(1);
+  CLI::App* checkCmd = dataCmd->add_subcommand("check", "Load and validate all packaged data");
+  checkCmd->add_option("--assets", check.assets, "Assets folder (default: the game's own)");
+  checkCmd->add_option("--data-dir", check.dataDir, "Private files directory");
+  checkCmd->add_option("--server", check.server, "Remote backend URL (default: embedded)");
+
   CLI11_PARSE(app, argc, argv);
   if (version) {
     std::cout << "siege " << siege::kVersion << " (" << engine::sdl::LibraryVersions() << ")\n";
@@ -30,6 +39,8 @@ int main(int argc, char** argv) {
   }
   if (playCmd->parsed())
     return RunPlay(play);
+  if (checkCmd->parsed())
+    return RunDataCheck(check);
   std::cout << app.help();
   return 0;
 }
