@@ -56,3 +56,11 @@ std::string_view AbsBlockMeta::FileName() const {
 std::string_view AbsBlockMeta::FileNameForCraft() const {
   return fileNameForCraft_;
 }
+
+void AbsBlockMeta::CopyLevelValuesFrom(const AbsBlockMeta& row) {
+  SetLevel(row.Level());
+  SetHP(row.HP());
+  SetCost(row.Cost());
+  SetUpgradeCost(row.UpgradeCost());
+  SetDamageRate(row.DamageRate());
+}

@@ -2,6 +2,7 @@
 // application overwrites the level-dependent values through the public setters.
 #pragma once
 
+#include <memory>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -30,8 +31,13 @@ class AbsBlockMeta {
 
   AbsBlockMeta(const AbsBlockMeta&) = delete;
   AbsBlockMeta& operator=(const AbsBlockMeta&) = delete;
-  // Pure so that only the concrete kinds can be made.
-  virtual ~AbsBlockMeta() = 0;
+  virtual ~AbsBlockMeta();
+
+  // A new meta of this kind with its construction values, e.g. to read a level row into.
+  virtual std::unique_ptr<AbsBlockMeta> NewOfSameKind() const = 0;
+  // Takes the level-dependent values of a level row of this kind: Level, HP, Cost, UpgradeCost,
+  // DamageRate and, on weapon kinds, the weapon part's.
+  virtual void CopyLevelValuesFrom(const AbsBlockMeta& row);
 
   // Fixed per kind.
   int ID() const;

@@ -17,3 +17,8 @@ float BaseWeaponBlockMeta::RangeForDisplay() const {
 float BaseWeaponBlockMeta::RangeForUpgrade() const {
   return WeaponRangeShape() == WeaponRangeShape::Box ? values_.size.y : RangeForDisplay();
 }
+
+void BaseWeaponBlockMeta::CopyLevelValuesFrom(const BaseWeaponBlockMeta& row) {
+  SetAttackPower(row.AttackPower());
+  SetWeaponRangeShape(row.WeaponRangeShape());
+}

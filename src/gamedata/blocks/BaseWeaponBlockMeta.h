@@ -27,6 +27,9 @@ class BaseWeaponBlockMeta {
   // Range the upgrade screen shows: the box's height for a box, else RangeForDisplay.
   float RangeForUpgrade() const;
 
+  // Takes the level-dependent values of a level row's weapon part.
+  void CopyLevelValuesFrom(const BaseWeaponBlockMeta& row);
+
  protected:
   explicit BaseWeaponBlockMeta(const WeaponPartValues& values) : values_(values) {}
 

@@ -22,3 +22,9 @@ AbsWeaponBlockMeta::AbsWeaponBlockMeta(const BlockKindValues& kind,
 void AbsWeaponBlockMeta::SetWeaponBlockMeta(std::unique_ptr<BaseWeaponBlockMeta> part) {
   part_ = Required(std::move(part), ID());
 }
+
+void AbsWeaponBlockMeta::CopyLevelValuesFrom(const AbsBlockMeta& row) {
+  AbsBlockMeta::CopyLevelValuesFrom(row);
+  if (const auto* weaponRow = dynamic_cast<const IWeaponBlockMeta*>(&row))
+    part_->CopyLevelValuesFrom(weaponRow->WeaponBlockMeta());
+}

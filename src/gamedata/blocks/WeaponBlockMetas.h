@@ -15,6 +15,7 @@ class AbsWeaponBlockMeta : public AbsBlockMeta, public IWeaponBlockMeta {
   BaseWeaponBlockMeta& WeaponBlockMeta() override { return *part_; }
   const BaseWeaponBlockMeta& WeaponBlockMeta() const override { return *part_; }
   void SetWeaponBlockMeta(std::unique_ptr<BaseWeaponBlockMeta> part) override;
+  void CopyLevelValuesFrom(const AbsBlockMeta& row) override;
 
  protected:
   AbsWeaponBlockMeta(const BlockKindValues& kind, std::unique_ptr<BaseWeaponBlockMeta> part);
@@ -23,25 +24,30 @@ class AbsWeaponBlockMeta : public AbsBlockMeta, public IWeaponBlockMeta {
   std::unique_ptr<BaseWeaponBlockMeta> part_;
 };
 
-template <int KindId, class Part>
+template <class Kind, int KindId, class Part>
 class WeaponBlockKind : public AbsWeaponBlockMeta {
  public:
+  std::unique_ptr<AbsBlockMeta> NewOfSameKind() const override { return std::make_unique<Kind>(); }
+
+ protected:
   WeaponBlockKind() : AbsWeaponBlockMeta(BlockKindValuesOf(KindId), std::make_unique<Part>()) {}
 };
 
 class CannonBlockMeta final
-    : public WeaponBlockKind<AbsBlockMeta::ID_CANNON, CannonWeaponBlockMeta> {};
+    : public WeaponBlockKind<CannonBlockMeta, AbsBlockMeta::ID_CANNON, CannonWeaponBlockMeta> {};
 class BowgunBlockMeta final
-    : public WeaponBlockKind<AbsBlockMeta::ID_BOWGUN, BowgunWeaponBlockMeta> {};
-class HedgehogBlockMeta final
-    : public WeaponBlockKind<AbsBlockMeta::ID_HEDGEHOG, HedgehogWeaponBlockMeta> {};
+    : public WeaponBlockKind<BowgunBlockMeta, AbsBlockMeta::ID_BOWGUN, BowgunWeaponBlockMeta> {};
+class HedgehogBlockMeta final : public WeaponBlockKind<HedgehogBlockMeta, AbsBlockMeta::ID_HEDGEHOG,
+                                                       HedgehogWeaponBlockMeta> {};
 class IronTrapBlockMeta final
-    : public WeaponBlockKind<AbsBlockMeta::ID_IRON_TRAP, IronTrapWeaponBlockMeta> {};
+    : public WeaponBlockKind<IronTrapBlockMeta, AbsBlockMeta::ID_IRON_TRAP,
+                             IronTrapWeaponBlockMeta> {};
 class RocketLauncherBlockMeta final
-    : public WeaponBlockKind<AbsBlockMeta::ID_ROCKET_LAUNCHER, RocketLauncherWeaponBlockMeta> {};
+    : public WeaponBlockKind<RocketLauncherBlockMeta, AbsBlockMeta::ID_ROCKET_LAUNCHER,
+                             RocketLauncherWeaponBlockMeta> {};
 class MudBlockMeta final
-    : public WeaponBlockKind<AbsBlockMeta::ID_MUD_LAUNCHER, MudWeaponBlockMeta> {};
+    : public WeaponBlockKind<MudBlockMeta, AbsBlockMeta::ID_MUD_LAUNCHER, MudWeaponBlockMeta> {};
 class PoisonBlockMeta final
-    : public WeaponBlockKind<AbsBlockMeta::ID_POISON, PoisonWeaponBlockMeta> {};
+    : public WeaponBlockKind<PoisonBlockMeta, AbsBlockMeta::ID_POISON, PoisonWeaponBlockMeta> {};
 class MagnetBlockMeta final
-    : public WeaponBlockKind<AbsBlockMeta::ID_MAGNET, MagnetWeaponBlockMeta> {};
+    : public WeaponBlockKind<MagnetBlockMeta, AbsBlockMeta::ID_MAGNET, MagnetWeaponBlockMeta> {};

@@ -11,8 +11,8 @@ struct WeaponPartValues {
   int attackPower = 0;
   WeaponRangeShape shape = WeaponRangeShape::Circle;
   float radius = 0.0f;
-  engine::Vector2 offset;
-  engine::Vector2 size;
+  engine::Vector2 offset = {};
+  engine::Vector2 size = {};
   DisplayedRange displayedRange = DisplayedRange::Radius;
 };
 
