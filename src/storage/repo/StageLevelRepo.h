@@ -1,0 +1,20 @@
+// The levels of a stage's enemy, packaged as "Stages/level_{level}_{wave}"; a StageLevelEntity
+// (every id at level 1) when the stage has none.
+#pragma once
+
+#include "storage/db/Defaulted.h"
+#include "storage/db/JsonAssetDB.h"
+#include "storage/entity/LevelEntity.h"
+#include "storage/repo/StageDocumentName.h"
+
+class StageLevelRepo : public Defaulted<JsonAssetDB<StageLevelEntity>> {
+ public:
+  StageLevelRepo(int level, int wave) : FileName(StageDocumentName("level", level, wave)) {}
+  // Any stage record with `Level` and `Wave` (StagePrefsDto).
+  template <class Stage>
+  explicit StageLevelRepo(const Stage& dto) : StageLevelRepo(dto.Level, dto.Wave) {}
+
+  std::string PathAttr() const override { return FileName; }
+
+  const std::string FileName;
+};
