@@ -3,6 +3,7 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <type_traits>
 #include <typeinfo>
 #include <vector>
 
@@ -80,6 +81,40 @@ const std::vector<BlockCase> kBlocks = {
      "Prefabs/Weapons/Magnet", 15, 1.0f, ""},
 };
 
+// Only the level-dependent values, the template and the weapon part have setters.
+#define SETTER_CONCEPT(Name)                  \
+  template <class T>                          \
+  concept CanSet##Name = requires(T & meta) { \
+    meta.Set##Name({});                       \
+  };
+SETTER_CONCEPT(Level)
+SETTER_CONCEPT(HP)
+SETTER_CONCEPT(Cost)
+SETTER_CONCEPT(UpgradeCost)
+SETTER_CONCEPT(DamageRate)
+SETTER_CONCEPT(PrefabPath)
+SETTER_CONCEPT(WeaponBlockMeta)
+SETTER_CONCEPT(ID)
+SETTER_CONCEPT(Name)
+SETTER_CONCEPT(Desc)
+SETTER_CONCEPT(AttackPowerAgainstBullet)
+SETTER_CONCEPT(BulletHitSoundName)
+SETTER_CONCEPT(FileName)
+SETTER_CONCEPT(FileNameForCraft)
+SETTER_CONCEPT(Path)
+SETTER_CONCEPT(PathForCraft)
+#undef SETTER_CONCEPT
+
+static_assert(CanSetLevel<AbsBlockMeta> && CanSetHP<AbsBlockMeta> && CanSetCost<AbsBlockMeta> &&
+              CanSetUpgradeCost<AbsBlockMeta> && CanSetDamageRate<AbsBlockMeta> &&
+              CanSetPrefabPath<AbsBlockMeta> && CanSetWeaponBlockMeta<IWeaponBlockMeta>);
+static_assert(!CanSetID<AbsBlockMeta> && !CanSetName<AbsBlockMeta> && !CanSetDesc<AbsBlockMeta> &&
+              !CanSetAttackPowerAgainstBullet<AbsBlockMeta> &&
+              !CanSetBulletHitSoundName<AbsBlockMeta> && !CanSetFileName<AbsBlockMeta> &&
+              !CanSetFileNameForCraft<AbsBlockMeta> && !CanSetPath<AbsBlockMeta> &&
+              !CanSetPathForCraft<AbsBlockMeta>);
+static_assert(std::is_abstract_v<AbsBlockMeta>);
+
 bool IsWeaponId(int id) {
   return id > 1000;
 }
@@ -138,17 +173,27 @@ TEST(BlockMetaTest, FactoryRefusesAnUnknownIdNamingIt) {
   }
 }
 
-TEST(BlockMetaTest, GelIsHarmlessUntilALevelRowRaisesIt) {
-  GelBlockMeta gel;
-  EXPECT_EQ(gel.HP(), 0);
-  EXPECT_FLOAT_EQ(gel.DamageRate(), 0.0f);
+TEST(BlockMetaTest, LevelRowChangesOnlyTheLevelValues) {
+  for (const BlockCase& c : kBlocks) {
+    SCOPED_TRACE(c.name);
+    const std::unique_ptr<AbsBlockMeta> meta = c.make();
+    const std::unique_ptr<AbsBlockMeta> row = meta->NewOfSameKind();
+    row->SetLevel(4);
+    row->SetHP(777);
+    row->SetCost(12);
+    row->SetUpgradeCost(3400);
+    row->SetDamageRate(0.5f);
+    row->SetPrefabPath("Prefabs/Other");
+    meta->CopyLevelValuesFrom(*row);
 
-  GelBlockMeta row;
-  row.SetLevel(2);
-  row.SetHP(90);
-  row.SetDamageRate(0.25f);
-  gel.CopyLevelValuesFrom(row);
-  EXPECT_EQ(gel.HP(), 90);
-  EXPECT_FLOAT_EQ(gel.DamageRate(), 0.25f);
-  EXPECT_EQ(gel.BulletHitSoundName(), "hitGel");
+    EXPECT_EQ(meta->Level(), 4);
+    EXPECT_EQ(meta->HP(), 777);
+    EXPECT_EQ(meta->Cost(), 12);
+    EXPECT_EQ(meta->UpgradeCost(), 3400);
+    EXPECT_FLOAT_EQ(meta->DamageRate(), 0.5f);
+    // Text values are never taken from a row.
+    EXPECT_EQ(meta->PrefabPath(), c.prefabPath);
+    EXPECT_EQ(meta->Path(), c.path);
+    EXPECT_EQ(meta->Name(), c.name);
+  }
 }
