@@ -1,16 +1,10 @@
-// The side's building materials: the fortress editor's budget.
+// The side's building materials: the fortress editor's budget, in Quantity.
 #pragma once
 
-#include <string>
+#include "gamedata/QuantityMeta.h"
 
-struct BuildingMaterialsMeta {
-  int Level = 0;
-  std::string Name = "name_building_materials";
-  std::string Desc = "desc_building_materials";
-  // Maximum total cost of the pieces placed in the editor.
-  int Quantity = 0;
-  // Gold price of the next level.
-  int UpgradeCost = 0;
+struct BuildingMaterialsMeta : QuantityMeta<BuildingMaterialsMeta> {
+  BuildingMaterialsMeta();
 
   // While the placed pieces cost more than the budget, the editor can neither be left nor tested.
   bool IsExceededBy(int totalCost) const { return totalCost > Quantity; }

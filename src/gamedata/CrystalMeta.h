@@ -11,4 +11,7 @@ struct CrystalMeta {
   int HPForMiniCrystal = 350;
   // Gold price of the next level.
   int UpgradeCost = 0;
+
+  // Takes the level-dependent values of a level row: all but Name and Desc.
+  void CopyLevelValuesFrom(const CrystalMeta& row);
 };
