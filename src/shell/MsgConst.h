@@ -22,4 +22,15 @@ struct MsgConst {
   static constexpr const char* DIALOG_MSG_DELETE_ALL = "dialog_msg_delete_all";
   static constexpr const char* DIALOG_MSG_SELF_BATTLE = "dialog_msg_self_battle";
   static constexpr const char* DIALOG_MSG_SURRENDER = "dialog_msg_surrender";
+
+  // Every key above, for checks over the tables.
+  // clang-format off
+  static constexpr const char* const ALL[] = {
+      E_DEFAULT, E_MAINTENANCE, E_MAINTENANCE_WITH_TIME, E_APP_VERSION_WAIT,
+      E_APP_VERSION_UPDATE, E_SAVE,
+      BATTLE_PROFILE_INPUT_DIALOG_DESC, BATTLE_PROFILE_INPUT_DIALOG_ERROR,
+      MSG_GO_TO_ONLINE_BATTLE,
+      DIALOG_MSG_SAVE, DIALOG_MSG_DELETE_ALL, DIALOG_MSG_SELF_BATTLE, DIALOG_MSG_SURRENDER,
+  };
+  // clang-format on
 };
