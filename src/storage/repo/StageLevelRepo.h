@@ -5,14 +5,13 @@
 #include "storage/db/Defaulted.h"
 #include "storage/db/JsonAssetDB.h"
 #include "storage/entity/LevelEntity.h"
+#include "storage/prefs/StagePrefsDto.h"
 #include "storage/repo/StageDocumentName.h"
 
 class StageLevelRepo : public Defaulted<JsonAssetDB<StageLevelEntity>> {
  public:
   StageLevelRepo(int level, int wave) : FileName(StageDocumentName("level", level, wave)) {}
-  // Any stage record with `Level` and `Wave` (StagePrefsDto).
-  template <class Stage>
-  explicit StageLevelRepo(const Stage& dto) : StageLevelRepo(dto.Level, dto.Wave) {}
+  explicit StageLevelRepo(const StagePrefsDto& dto) : StageLevelRepo(dto.Level, dto.Wave) {}
 
   std::string PathAttr() const override { return FileName; }
 
