@@ -4,10 +4,20 @@
 #include <memory>
 #include <utility>
 
-// The stats of every kind for one side.
+#include "gamedata/BaseBlockMetaUtil.h"
+#include "gamedata/BaseUnitMetaUtil.h"
+#include "gamedata/BuildingMaterialsMeta.h"
+#include "gamedata/CrystalMeta.h"
+#include "gamedata/UnitProductionMeta.h"
+
+// The stats of every kind for one side. Battle objects and screens hold references into it.
 class MetaDto {
  public:
-  virtual ~MetaDto();
+  ::CrystalMeta CrystalMeta;
+  ::BuildingMaterialsMeta BuildingMaterialsMeta;
+  ::UnitProductionMeta UnitProductionMeta;
+  BaseUnitMetaUtil UnitMetaUtil;
+  BaseBlockMetaUtil BlockMetaUtil;
 };
 
 // A process-wide side: created at first use with a fresh MetaDto; Reset() replaces it with a new

@@ -1,3 +1,0 @@
-#include "gamedata/MetaDto.h"
-
-MetaDto::~MetaDto() = default;
