@@ -6,10 +6,14 @@
 #include "gamedata/LevelSheetReader.h"
 #include "gamedata/MetaDto.h"
 #include "gamedata/MetaUpdatator.h"
+#include "gamedata/StageSettingSO.h"
 #include "gamedata/blocks/WeaponBlockMetas.h"
 #include "gamedata/units/UnitMetas.h"
 #include "storage/entity/LevelSheetEntity.h"
 #include "storage/json/JsonText.h"
+#include "storage/repo/LevelRepo.h"
+#include "storage/repo/LevelSheetRepo.h"
+#include "storage/repo/StageLevelRepo.h"
 
 namespace {
 
@@ -186,6 +190,26 @@ TEST_F(LevelApplicationTest, ValueOfTheWrongTypeIsNamedWithItsPath) {
       ADD_FAILURE() << c.message;
     } catch (const JsonTypeError& e) {
       EXPECT_EQ(e.what(), c.message);
+    }
+  }
+}
+
+TEST_F(LevelApplicationTest, PackagedSheetRaisesTheNewPlayerAndEveryStageEnemy) {
+  const LevelSheetEntity packaged = *LevelSheetRepo().Load();
+  MetaUpdatator(LevelEntity(), packaged, metas).All();
+  EXPECT_EQ(metas.CrystalMeta.Level, 1);
+  EXPECT_EQ(Unit(AbsUnitMeta::ID_BARBARIAN).Level(), 1);
+  EXPECT_EQ(Block(AbsBlockMeta::ID_CANNON).Level(), 1);
+
+  const StageSettingSO stages = StageSettingSO::Load();
+  ASSERT_FALSE(stages.MaxStageSettingList.empty());
+  for (const MaxStageSetting& setting : stages.MaxStageSettingList) {
+    for (int wave = 1; wave <= setting.MaxWave; ++wave) {
+      SCOPED_TRACE(std::to_string(setting.Level) + "_" + std::to_string(wave));
+      MetaDto enemy;
+      MetaUpdatator(StageLevelRepo(setting.Level, wave).LoadRecord(), packaged, enemy).All();
+      for (const auto& unit : enemy.UnitMetaUtil.All())
+        EXPECT_GE(unit->Level(), 1) << unit->ID();
     }
   }
 }

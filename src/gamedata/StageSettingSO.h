@@ -1,0 +1,17 @@
+// The authored list of the campaign's stages: each level with its number of waves. The stages
+// are the pairs (Level, wave 1..MaxWave), in list order.
+#pragma once
+
+#include <vector>
+
+struct MaxStageSetting {
+  int Level = 0;
+  int MaxWave = 0;
+};
+
+struct StageSettingSO {
+  std::vector<MaxStageSetting> MaxStageSettingList;
+
+  // The packaged list; throws naming the asset when it is missing or malformed.
+  static StageSettingSO Load();
+};
