@@ -12,6 +12,8 @@ class MetaUpdatator {
   // Keeps references to the sheet and the metas; both must outlive the updater.
   MetaUpdatator(LevelEntity levelEntity, const LevelSheetEntity& levelSheetEntity,
                 MetaDto& metaDto);
+  // A temporary sheet would not outlive it.
+  MetaUpdatator(LevelEntity, LevelSheetEntity&&, MetaDto&) = delete;
 
   void All() { Base(); }
   // Throws when the sheet cannot be read or lacks the crystal, building-materials or
