@@ -26,7 +26,45 @@ CraftEntity CraftWithOnePiece() {
   return craft;
 }
 
+// A record with a property of its own converter and a computed one, like the history documents.
+struct SampleDoc {
+  int Level = 0;
+  int Rank = 500;
+  int DoubleRank() const { return Rank * 2; }
+};
+
+// Stores a level as "Lv<number>".
+struct LevelAsText {
+  static JsonValue Write(int level) { return "Lv" + std::to_string(level); }
+  static int Read(const JsonValue& json) {
+    const auto* text = json.As<std::string>();
+    if (text == nullptr || text->rfind("Lv", 0) != 0)
+      ThrowJsonTypeError("Lv and a number", json);
+    return std::stoi(text->substr(2));
+  }
+};
+
 }  // namespace
+
+template <>
+struct JsonFields<SampleDoc> {
+  static constexpr auto Properties = std::make_tuple(
+      Property<LevelAsText>("Level", &SampleDoc::Level), Property("Rank", &SampleDoc::Rank),
+      WrittenProperty("DoubleRank", &SampleDoc::DoubleRank));
+};
+
+TEST(StoredForm, PropertiesWithTheirOwnConverterAndComputedOnes) {
+  EXPECT_EQ(SerializeForStore(SampleDoc{3, 20}), R"({"Level":"Lv3","Rank":20,"DoubleRank":40})");
+  SampleDoc read = *DeserializeFromStore<SampleDoc>(R"({"Level":"Lv7","DoubleRank":1})");
+  EXPECT_EQ(read.Level, 7);
+  EXPECT_EQ(read.Rank, 500);
+  try {
+    DeserializeFromStore<SampleDoc>(R"({"Level":7})");
+    ADD_FAILURE();
+  } catch (const JsonTypeError& error) {
+    EXPECT_STREQ(error.what(), "Level: expected Lv and a number, got 7");
+  }
+}
 
 TEST(StoredForm, RecordsAreWrittenExactly) {
   const FormCase cases[] = {

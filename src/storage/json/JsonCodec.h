@@ -31,8 +31,9 @@ T FromJsonValue(const JsonValue& json) {
   return JsonCodec<T>::Read(json);
 }
 
-// One stored property of a record: its name in the JSON and the member that holds it.
-template <class Record, class Member>
+// One stored property of a record: its name in the JSON, the member that holds it and the
+// converter that reads and writes it (by default the member type's JsonCodec).
+template <class Record, class Member, class Codec = JsonCodec<Member>>
 struct JsonProperty {
   const char* name;
   Member Record::*member;
@@ -41,6 +42,25 @@ struct JsonProperty {
 template <class Record, class Member>
 constexpr JsonProperty<Record, Member> Property(const char* name, Member Record::*member) {
   return {name, member};
+}
+
+// A property read and written by `Codec` (static Write and Read) instead of the member's codec.
+template <class Codec, class Record, class Member>
+constexpr JsonProperty<Record, Member, Codec> Property(const char* name, Member Record::*member) {
+  return {name, member};
+}
+
+// A computed property: written from `getter`, ignored on reading.
+template <class Record, class Value>
+struct JsonWrittenProperty {
+  const char* name;
+  Value (Record::*getter)() const;
+};
+
+template <class Record, class Value>
+constexpr JsonWrittenProperty<Record, Value> WrittenProperty(const char* name,
+                                                             Value (Record::*getter)() const) {
+  return {name, getter};
 }
 
 // Specialise with `static constexpr auto Properties = std::make_tuple(Property(...), ...);`.
@@ -97,10 +117,10 @@ struct JsonCodec<std::string> {
 };
 
 // Reads `json` as T; a failure is reported one level down, at `step`.
-template <class T>
+template <class T, class Codec = JsonCodec<T>>
 T FromJsonValueAt(const JsonValue& json, const std::string& step) {
   try {
-    return FromJsonValue<T>(json);
+    return Codec::Read(json);
   } catch (const JsonTypeError& error) {
     throw error.Within(step);
   }
@@ -196,16 +216,24 @@ struct JsonCodec<Record> {
   }
 
  private:
-  template <class Property>
-  static void WriteProperty(const Record& record, const Property& property, JsonObject& members) {
-    members.push_back({property.name, ToJsonValue(record.*(property.member))});
+  template <class Base, class Member, class Codec>
+  static void WriteProperty(const Record& record, const JsonProperty<Base, Member, Codec>& property,
+                            JsonObject& members) {
+    members.push_back({property.name, Codec::Write(record.*(property.member))});
   }
-  template <class Property>
-  static void ReadProperty(const JsonValue& json, const Property& property, Record& record) {
-    using Member = std::remove_cvref_t<decltype(record.*(property.member))>;
+  template <class Base, class Value>
+  static void WriteProperty(const Record& record, const JsonWrittenProperty<Base, Value>& property,
+                            JsonObject& members) {
+    members.push_back({property.name, ToJsonValue((record.*(property.getter))())});
+  }
+  template <class Base, class Member, class Codec>
+  static void ReadProperty(const JsonValue& json, const JsonProperty<Base, Member, Codec>& property,
+                           Record& record) {
     if (const JsonValue* value = json.Find(property.name))
-      record.*(property.member) = FromJsonValueAt<Member>(*value, property.name);
+      record.*(property.member) = FromJsonValueAt<Member, Codec>(*value, property.name);
   }
+  template <class Base, class Value>
+  static void ReadProperty(const JsonValue&, const JsonWrittenProperty<Base, Value>&, Record&) {}
 };
 
 // Vectors are stored as {"x":..,"y":..,"z":..}.
