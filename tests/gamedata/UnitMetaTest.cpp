@@ -179,7 +179,7 @@ TEST(UnitMetaTest, NullCarrierIsRefusedNamingTheKind) {
     cannon.SetBulletMeta(nullptr);
     FAIL() << "expected an exception";
   } catch (const std::invalid_argument& e) {
-    EXPECT_NE(std::string(e.what()).find("2"), std::string::npos) << e.what();
+    EXPECT_STREQ(e.what(), "null BulletMeta for unit ID 2");
   }
   EXPECT_EQ(cannon.BulletMeta().Power(), 15);
 }
