@@ -34,6 +34,7 @@ class DataCheck {
  private:
   void CheckDocumentsParse(DataCheckReport& report) const;
   void CheckTextTables(DataCheckReport& report) const;
+  void CheckStages(DataCheckReport& report) const;
 
   std::filesystem::path root_;
 };

@@ -37,6 +37,13 @@ bool Names(const DataCheckReport& report, const std::string& file, const std::st
 
 }  // namespace
 
+TEST(DataCheck, AMissingStageFileIsNamed) {
+  AssetsCopy assets;
+  fs::remove(assets.root / "Storage/Stages/craft_2_5.json");
+  DataCheckReport report = DataCheck(assets.root).Run();
+  EXPECT_TRUE(Names(report, "Storage/Stages/craft_2_5.json", "missing")) << report.Summary();
+}
+
 TEST(DataCheck, TheShippedDataIsClean) {
   DataCheckReport report = DataCheck(engine::PackagedText::Root()).Run();
   for (const DataProblem& p : report.problems)
@@ -58,6 +65,19 @@ TEST(DataCheck, BrokenFilesAreNamedWithTheirReason) {
        "Localization/lang_en/Home.json", "also in the \"all\" table"},
       {"Localization/lang_en/Craft.json", "{\"only_en\": {\"type\": 0, \"Data\": \"x\"}}",
        "Localization/lang_ja/Craft.json", "'only_en' has no Japanese text"},
+      {"Storage/Stages/craft_1_2.json",
+       "{\"CraftItems\":[{\"Id\":4,\"Position\":{\"x\":12.5,\"y\":-2.5,\"z\":0.0}}],"
+       "\"MiniCrystals\":[{\"x\":13.5,\"y\":-3.0,\"z\":0.0}]}",
+       "Storage/Stages/craft_1_2.json", "1 mini crystals, at least 2 needed"},
+      {"Storage/Stages/craft_1_3.json",
+       "{\"CraftItems\":[{\"Id\":77,\"Position\":{\"x\":12.5,\"y\":-2.5,\"z\":0.0}}]}",
+       "Storage/Stages/craft_1_3.json", "unknown block id 77"},
+      {"Storage/Stages/level_2_1.json", "{\"DefaultLevel\":1,\"Crystal\":42}",
+       "Storage/Stages/level_2_1.json", "no row for the crystal at level 42"},
+      {"Storage/stage_reward.json", "{\"Reward\":{\"1_1\":{\"Gold\":100}}}",
+       "Storage/stage_reward.json", "no first-clear reward for stage 1-2"},
+      {"Storage/Stages/level_3_10.json", "{\"DefaultLevel\": ", "Storage/Stages/level_3_10.json",
+       ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.file);
