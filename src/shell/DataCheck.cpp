@@ -15,6 +15,7 @@
 #include "shell/LocalizationTable.h"
 #include "shell/MsgConst.h"
 #include "shell/SceneTransitionManager.h"
+#include "storage/db/DocumentFile.h"
 #include "storage/entity/CraftEntity.h"
 #include "storage/entity/LevelEntity.h"
 #include "storage/entity/LevelSheetEntity.h"
@@ -25,12 +26,9 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr std::string_view kBom = "\xEF\xBB\xBF";
-
-std::string WithoutBom(std::string text) {
-  if (text.compare(0, kBom.size(), kBom) == 0)
-    text.erase(0, kBom.size());
-  return text;
+// A packaged document's text, without its byte-order mark.
+std::string ReadDocument(const fs::path& file) {
+  return DocumentFile::ReadText(file.string(), false).value_or(std::string());
 }
 
 std::vector<fs::path> JsonFilesUnder(const fs::path& dir) {
@@ -67,7 +65,7 @@ std::optional<T> ReadRecord(const fs::path& root, const std::string& relative,
     return std::nullopt;
   }
   try {
-    std::optional<T> record = DeserializeFromStore<T>(WithoutBom(engine::Files::ReadFile(file)));
+    std::optional<T> record = DeserializeFromStore<T>(ReadDocument(file));
     if (!record)
       report.problems.push_back({relative, "empty"});
     return record;
@@ -87,7 +85,7 @@ std::vector<StageId> StageList(const fs::path& root, DataCheckReport& report) {
   const std::string relative = "Settings/StageSetting.json";
   std::vector<StageId> stages;
   try {
-    auto json = nlohmann::json::parse(WithoutBom(engine::Files::ReadFile(root / relative)));
+    auto json = nlohmann::json::parse(ReadDocument(root / relative));
     for (const auto& entry : json.at("MaxStageSettingList"))
       for (int wave = 1; wave <= entry.at("MaxWave").get<int>(); ++wave)
         stages.push_back({entry.at("Level").get<int>(), wave});
@@ -206,7 +204,7 @@ void DataCheck::CheckDocumentsParse(DataCheckReport& report) const {
       ++report.documents;
       std::string relative = fs::relative(file, root_).string();
       try {
-        auto parsed = nlohmann::json::parse(WithoutBom(engine::Files::ReadFile(file)));
+        auto parsed = nlohmann::json::parse(ReadDocument(file));
         (void)parsed;
       } catch (const std::exception& e) {
         report.problems.push_back({relative, fmt::format("does not parse: {}", e.what())});
@@ -225,8 +223,7 @@ void DataCheck::CheckTextTables(DataCheckReport& report) const {
         continue;
       std::string relative = fs::relative(file, root_).string();
       try {
-        LocalizationTable parsed =
-            ParseLocalizationTable(WithoutBom(engine::Files::ReadFile(file)), relative);
+        LocalizationTable parsed = ParseLocalizationTable(ReadDocument(file), relative);
         auto& names = keys[lang][table];
         for (const auto& [key, trans] : parsed)
           names.insert(key);
