@@ -72,6 +72,7 @@ int RunPlay(const PlayOptions& options) {
   try {
     if (!options.dataDir.empty())
       engine::Files::SetDataDir(options.dataDir);
+    engine::log::AddFile((engine::Files::DataDir() / "siege.log").string());
     return options.headless ? RunHeadless(options) : RunWindowed(options);
   } catch (const std::exception& e) {
     std::cerr << "siege play: " << e.what() << "\n";
