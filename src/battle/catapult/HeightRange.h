@@ -1,0 +1,16 @@
+// The heights the catapult may be moved between, and the screen-to-world conversion of the
+// height controls.
+#pragma once
+
+struct HeightRange {
+  float WORLD_MIN_Y = 0.0f;
+  float WORLD_MAX_Y = 0.0f;
+
+  // The catapult's picture of the given half height stays between the walls. When it does not
+  // fit, both limits are the middle of the gap.
+  static HeightRange BetweenWalls(float wallBottomY, float wallTopY, float halfHeight);
+  // Pixels × 2 × orthographic size / pixel height of the camera.
+  static float PixelsToWorld(float pixels, float orthographicSize, float cameraPixelHeight);
+
+  float Clamp(float y) const;
+};
