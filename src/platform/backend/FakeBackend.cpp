@@ -1,0 +1,94 @@
+#include "platform/backend/FakeBackend.h"
+
+#include "platform/backend/UserDocUpdates.h"
+
+namespace engine {
+
+namespace {
+
+[[noreturn]] void ThrowUnavailable() {
+  throw BackendError(BackendError::Code::Unavailable, "backend unavailable");
+}
+
+template <class F>
+auto Run(F work) -> Task<decltype(work())> {
+  using R = decltype(work());
+  try {
+    if constexpr (std::is_void_v<R>) {
+      work();
+      return Task<void>::CompletedTask();
+    } else {
+      return Task<R>::FromResult(work());
+    }
+  } catch (...) {
+    return Task<R>::FromException(std::current_exception());
+  }
+}
+
+}  // namespace
+
+Task<bool> FakeBackend::IsReachableAsync() {
+  return Task<bool>::FromResult(!offline);
+}
+
+Task<FieldMap> FakeBackend::GetUserAsync() {
+  return Run([this] {
+    Enter();
+    return userExists ? user : FieldMap{};
+  });
+}
+
+Task<void> FakeBackend::SetUserAsync(FieldMap fields) {
+  return Run([this, fields = std::move(fields)] {
+    Enter();
+    if (fields.empty())
+      return;
+    for (const auto& [name, value] : fields)
+      user[name] = value;
+    userExists = true;
+    Leave();
+  });
+}
+
+Task<void> FakeBackend::IncrementGoldAsync(std::int64_t delta) {
+  return Run([this, delta] {
+    Enter();
+    if (delta == 0)
+      return;
+    RequireUser();
+    AddGold(user, delta);
+    Leave();
+  });
+}
+
+Task<bool> FakeBackend::IncrementGoldOnceAsync(std::int64_t delta, std::string paymentId) {
+  return Run([this, delta, id = std::move(paymentId)] {
+    Enter();
+    RequireUser();
+    bool applied = AddGoldOnce(user, delta, id);
+    Leave();
+    return applied;
+  });
+}
+
+void FakeBackend::Enter() {
+  ++calls;
+  if (offline)
+    ThrowUnavailable();
+  if (failNextCalls > 0) {
+    --failNextCalls;
+    ThrowUnavailable();
+  }
+}
+
+void FakeBackend::Leave() const {
+  if (loseReplies)
+    ThrowUnavailable();
+}
+
+void FakeBackend::RequireUser() const {
+  if (!userExists)
+    throw BackendError(BackendError::Code::NotFound, "no user document");
+}
+
+}  // namespace engine

@@ -1,0 +1,116 @@
+// Unpaid first-clear rewards: kept per stage, paid once the backend answers, never twice — not
+// when the reply is lost, nor when the app dies between the payment and the local removal.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "online/PendingRewards.h"
+#include "platform/backend/FakeBackend.h"
+#include "platform/core/Files.h"
+
+using namespace engine;
+namespace fs = std::filesystem;
+
+namespace {
+
+struct PendingRewardsFixture : ::testing::Test {
+  fs::path dir =
+      fs::temp_directory_path() / ("siege-rewards-" + std::to_string(::getpid()) + "-" +
+                                   ::testing::UnitTest::GetInstance()->current_test_info()->name());
+  FakeBackend backend;
+
+  void SetUp() override {
+    fs::remove_all(dir);
+    backend.user["gold"] = std::int64_t{0};
+  }
+  void TearDown() override { fs::remove_all(dir); }
+
+  // A fresh store on the same record, as after a restart.
+  PendingRewardStore Store() const { return PendingRewardStore(dir / "pending_rewards.json"); }
+  RewardPayout Pay() { return Store().PayAllAsync(backend).Result(); }
+};
+
+}  // namespace
+
+TEST_F(PendingRewardsFixture, AStageRewardIsRecordedOnceAndSurvivesARestart) {
+  EXPECT_TRUE(Store().Add("1_5", 500));
+  EXPECT_FALSE(Store().Add("1_5", 500)) << "the same stage again";
+  EXPECT_FALSE(Store().Add("1_5", 900)) << "not even with another amount";
+  EXPECT_FALSE(Store().Add("2_1", 0));
+  EXPECT_TRUE(Store().Add("1_10", 300));
+
+  std::map<std::string, PendingReward> expected{
+      {"1_10", {300, "stage_reward:1_10"}},
+      {"1_5", {500, "stage_reward:1_5"}},
+  };
+  EXPECT_EQ(Store().Pending(), expected);
+}
+
+TEST_F(PendingRewardsFixture, AFailedGoldUpdateIsPaidOnTheNextRoundAfterARestart) {
+  Store().Add("1_5", 500);
+  backend.offline = true;
+  RewardPayout failed = Pay();
+  EXPECT_EQ(failed.PaidGold, 0);
+  EXPECT_EQ(failed.Remaining, 1u);
+  EXPECT_EQ(backend.gold(), 0);
+
+  backend.offline = false;
+  RewardPayout paid = Pay();
+  EXPECT_EQ(paid.PaidGold, 500);
+  EXPECT_EQ(paid.Remaining, 0u);
+  EXPECT_EQ(backend.gold(), 500);
+  EXPECT_TRUE(Store().Pending().empty());
+
+  EXPECT_EQ(Pay().PaidGold, 0) << "nothing left to pay";
+  EXPECT_EQ(backend.gold(), 500);
+}
+
+TEST_F(PendingRewardsFixture, APaymentWhoseConfirmationNeverArrivedIsNotPaidAgain) {
+  struct Case {
+    const char* what;
+    void (*interrupt)(PendingRewardsFixture&);
+  };
+  const Case cases[] = {
+      {"the reply is lost",
+       [](PendingRewardsFixture& f) {
+         f.backend.loseReplies = true;
+         EXPECT_EQ(f.Pay().Remaining, 1u);
+         f.backend.loseReplies = false;
+       }},
+      {"the app dies before the reward leaves the record",
+       [](PendingRewardsFixture& f) {
+         std::string before = Files::ReadFile(f.Store().path());
+         EXPECT_EQ(f.Pay().PaidGold, 500);
+         Files::WriteFileAtomic(f.Store().path(), before);
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    fs::remove_all(dir);
+    backend = FakeBackend();
+    backend.user["gold"] = std::int64_t{0};
+    Store().Add("1_5", 500);
+
+    c.interrupt(*this);
+    EXPECT_EQ(backend.gold(), 500);
+    ASSERT_EQ(Store().Pending().size(), 1u);
+
+    RewardPayout again = Pay();
+    EXPECT_EQ(again.PaidGold, 0) << "already applied";
+    EXPECT_EQ(again.Remaining, 0u);
+    EXPECT_EQ(backend.gold(), 500);
+    EXPECT_TRUE(Store().Pending().empty());
+  }
+}
+
+TEST_F(PendingRewardsFixture, AnUnreadableRecordIsNeverOverwritten) {
+  fs::create_directories(dir);
+  const std::string bytes = "{\"Rewards\":{\"1_5\":{\"Gold\":\"x\"}}}";
+  std::ofstream(Store().path(), std::ios::binary) << bytes;
+  EXPECT_THROW(Store().Add("2_1", 100), std::runtime_error);
+  EXPECT_THROW(Pay(), std::runtime_error);
+  EXPECT_EQ(Files::ReadFile(Store().path()), bytes);
+  EXPECT_EQ(backend.gold(), 0);
+}
