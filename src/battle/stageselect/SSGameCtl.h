@@ -1,0 +1,27 @@
+// The stage select scene's controller: plays the home music and opens the scene once its
+// decorative field is laid out; a failure shows the error dialog, whose button goes home.
+#pragma once
+
+#include <functional>
+
+#include "platform/core/Component.h"
+#include "platform/core/Task.h"
+
+class DialogWidget;
+class SceneTransitionManager;
+
+class SSGameCtl : public engine::Component {
+ public:
+  using Preparation = std::function<engine::Task<void>()>;
+
+  // Set by the layout.
+  SceneTransitionManager* sceneTransitionManager = nullptr;
+  DialogWidget* errorDialogWidget = nullptr;
+  // What the cover waits for.
+  Preparation preparation;
+
+  void Start() override;
+
+ private:
+  engine::Task<void> OpenAsync();
+};
