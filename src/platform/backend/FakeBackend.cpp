@@ -28,6 +28,7 @@ auto Run(F work) -> Task<decltype(work())> {
 }  // namespace
 
 Task<bool> FakeBackend::IsReachableAsync() {
+  ++probes;
   return Task<bool>::FromResult(!offline);
 }
 

@@ -17,6 +17,7 @@ class FakeBackend : public IBackend {
   FieldMap user;
   bool userExists = true;
   int calls = 0;
+  int probes = 0;  // reachability probes
 
   Task<bool> IsReachableAsync() override;
   Task<FieldMap> GetUserAsync() override;

@@ -1,0 +1,40 @@
+// Watches whether the backend can be reached while a scene runs; the first time it cannot, opens
+// the offline dialog, whose "OK" starts the game over from "Start".
+#pragma once
+
+#include "platform/core/Component.h"
+#include "platform/core/Task.h"
+
+class DialogWidget;
+
+namespace engine {
+class IBackend;
+}
+
+class NetworkCheckCtl : public engine::Component {
+ public:
+  static constexpr const char* DESCRIPTION_MSG =
+      "ネットワークの接続されていません。リロードします。";
+  static constexpr const char* OK_LABEL = "OK";
+  // Real seconds between two reachability probes (a probe asks the backend).
+  static constexpr double CHECK_INTERVAL = 1.0;
+
+  // Set by the scene: its dialog, and the backend (null: engine::CurrentBackend()).
+  DialogWidget* dialogWidget = nullptr;
+  engine::IBackend* backend = nullptr;
+
+  // True when the backend answers its probe; a failed probe counts as offline.
+  static engine::Task<bool> IsOnlineAsync(engine::IBackend& backend);
+
+  // The offline dialog; its only button loads "Start" with a new back-stack.
+  void OpenErrorDialog();
+  bool dialogOpened() const { return dialogOpened_; }
+
+  void Start() override;
+
+ private:
+  engine::Task<void> WatchAsync();
+  engine::IBackend& Backend() const;
+
+  bool dialogOpened_ = false;
+};
