@@ -1,0 +1,251 @@
+#include "battle/unit/CharacterMovementCtl.h"
+
+#include <cmath>
+#include <stdexcept>
+
+#include "battle/IVars.h"
+#include "battle/StateObserver.h"
+#include "battle/TeamDto.h"
+#include "battle/spawn/SpawnPanelModel.h"
+#include "battle/unit/Destroyer.h"
+#include "battle/unit/FlyCtl.h"
+#include "battle/unit/PhysicsGround.h"
+#include "battle/unit/UnitMod.h"
+#include "battle/unit/UnitStatus.h"
+#include "battle/unit/UnitVars.h"
+#include "gamedata/units/AbsUnitMeta.h"
+#include "platform/core/Assets.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/ParticleSystem.h"
+#include "platform/core/Scene.h"
+#include "platform/physics/Physics2D.h"
+#include "shell/SoundAction.h"
+
+CharacterMovementCtl::CharacterMovementCtl() = default;
+CharacterMovementCtl::~CharacterMovementCtl() = default;
+
+void CharacterMovementCtl::Setup(const TeamDto& team, const AbsUnitMeta& meta,
+                                 engine::GameObject* unitSoul) {
+  teamDto = &team;
+  transform().SetLocalScale(team.Scale());
+  SetLayer();
+  unitMeta = &meta;
+  soul = unitSoul;
+  FindParts();
+  unitStatus->Setup(
+      meta.HP(), [this] { Die(); }, meta.Level());
+  unitVars->Setup(meta);
+  kintoun = gameObject().Find(KINTOUN);
+  CreateAttackEffect();
+  colliderOffset_ = collider2D->offset();
+  colliderSize_ = {collider2D->size().x + meta.AttackRange(), collider2D->size().y};
+  ListenForBattleEnd();
+}
+
+void CharacterMovementCtl::FindParts() {
+  rb = GetComponent<engine::Rigidbody2D>();
+  animator = GetComponent<engine::Animator>();
+  collider2D = GetComponent<engine::BoxCollider2D>();
+  unitStatus = GetComponent<UnitStatus>();
+  unitVars = GetComponent<UnitVars>();
+  if (!rb || !collider2D || !unitStatus || !unitVars)
+    throw std::logic_error("ユニットの部品が足りません。");
+  physicsGround = std::make_unique<PhysicsGround>(*collider2D, *teamDto);
+}
+
+void CharacterMovementCtl::CreateAttackEffect() {
+  if (!attackEffectPrefab)
+    return;
+  engine::GameObject& effect = attackEffectPrefab->Instantiate();
+  attackEffect = effect.GetComponentInChildren<engine::ParticleSystem>(true);
+  if (attackEffect)
+    attackEffect->Stop(true);
+}
+
+void CharacterMovementCtl::ListenForBattleEnd() {
+  StateObserver::Instance()
+      .IsBattleEnd()
+      .Subscribe([this](bool ended) {
+        if (!ended || gameObject().isDestroyed())
+          return;
+        SetEnabled(false);
+        gameObject().scene().Destroy(gameObject());
+      })
+      .AddTo(gameObject());
+}
+
+void CharacterMovementCtl::SetLayer() {
+  gameObject().SetLayer(teamDto->Layer());
+}
+
+int CharacterMovementCtl::mask() const {
+  return teamDto->EnemyLayerMask() | teamDto->EnemyFacilityLayerMask();
+}
+
+void CharacterMovementCtl::FixedUpdate() {
+  if (!teamDto || ShouldSkip())
+    return;
+  const bool changed = SetStatus();
+  const Execs execs = GetExecs();
+  if (changed) {
+    Reset();
+    if (!isGround_)
+      rb->SetVelocity({0.0f, 0.0f});
+    if (execs.enter)
+      (this->*execs.enter)();
+  }
+  if (execs.each)
+    (this->*execs.each)();
+}
+
+bool CharacterMovementCtl::SetStatus() {
+  const ActionState before = actionState_;
+  if (isGround_ && !physicsGround->IsGround()) {
+    actionState_ = ActionState::Idle;
+  } else {
+    SetTarget(CheckEnemyCollision(mask()));
+    actionState_ = target_ ? ActionState::Attack : ActionState::Walk;
+  }
+  return actionState_ != before;
+}
+
+CharacterMovementCtl::Execs CharacterMovementCtl::GetExecs() const {
+  switch (actionState_) {
+    case ActionState::Walk:
+      return {&CharacterMovementCtl::ActivateWalk, &CharacterMovementCtl::Walk};
+    case ActionState::Attack:
+      return {&CharacterMovementCtl::ActivateAttack, nullptr};
+    case ActionState::WalkBack:
+      return {&CharacterMovementCtl::ActivateWalkBack, &CharacterMovementCtl::WalkBack};
+    case ActionState::None:
+    case ActionState::Idle:
+      return {};
+    default:
+      throw std::logic_error("ActionState未実装です。");
+  }
+}
+
+engine::Collider2D* CharacterMovementCtl::CheckEnemyCollision(int layerMask) {
+  const engine::Vector2 center = engine::Vector2{transform().position()} + colliderOffset_;
+  return engine::Physics2D::OverlapBox(center, colliderSize_, 0.0f, layerMask);
+}
+
+void CharacterMovementCtl::SetTarget(engine::Collider2D* target) {
+  target_ = target;
+  targetAlive_ = target ? target->gameObject().lifetime() : std::weak_ptr<void>{};
+}
+
+bool CharacterMovementCtl::TargetExists() const {
+  return target_ && !targetAlive_.expired();
+}
+
+void CharacterMovementCtl::SetMoving(bool moving) {
+  if (animator)
+    animator->SetBool(IS_MOVING, moving);
+}
+
+void CharacterMovementCtl::ActivateWalk() {
+  if (isGround_)
+    SetMoving(true);
+}
+
+void CharacterMovementCtl::Walk() {
+  transform().SetLocalScale(teamDto->Scale());
+  if (unitMeta->Speed() * unitStatus->SlowStatus().factor > std::abs(rb->velocity().x))
+    rb->AddForce(teamDto->Direction() * unitMeta->Force());
+}
+
+void CharacterMovementCtl::Reset() {
+  SetMoving(false);
+}
+
+void CharacterMovementCtl::ActivateAttack() {
+  isAnimating = true;
+  if (animator)
+    animator->SetTrigger(TRIGGER_ATTACK);
+  UnitMod::SetAttackDirection(transform(), target_->transform(), *teamDto);
+}
+
+void CharacterMovementCtl::SoundAttack() {
+  if (SoundAction* sound = SoundAction::Instance())
+    sound->AttackPunch();
+}
+
+void CharacterMovementCtl::OnAttack() {
+  if (!TargetExists())
+    return;
+  const IVars* vars = target_->gameObject().GetComponent<IVars>();
+  if (!vars || !vars->UnitStatus())
+    return;
+  vars->UnitStatus()->TakeDamage(unitMeta->AttackPower());
+  SoundAttack();
+  if (vars->UnitStatus()->HPPercent() > 0.0f)
+    PlaceHitEffect(*target_, *vars);
+}
+
+void CharacterMovementCtl::PlaceHitEffect(const engine::Collider2D& hit, const IVars& vars) {
+  if (!attackEffect)
+    return;
+  engine::Vector3 at = hit.transform().position();
+  if (vars.ObjType() == ObjType::Crystal || vars.ObjType() == ObjType::MiniCrystal)
+    at = {hit.ClosestPoint(transform().position()).x, unitVars->CenterPos().y, 0.0f};
+  attackEffect->transform().SetPosition(at);
+  attackEffect->Play();
+}
+
+void CharacterMovementCtl::OnAnimExit() {
+  SetTarget(nullptr);
+  isAnimating = false;
+  actionState_ = ActionState::None;
+}
+
+void CharacterMovementCtl::OnAnimationEvent(const std::string& name) {
+  if (name == "OnAttack")
+    OnAttack();
+  else if (name == "OnAnimExit")
+    OnAnimExit();
+}
+
+void CharacterMovementCtl::KnockBack(engine::Transform& targetTfm,
+                                     engine::Vector2 knockingDirection, float knockingPower) {
+  auto* targetRb = targetTfm.gameObject().GetComponent<engine::Rigidbody2D>();
+  if (!targetRb)
+    return;
+  const engine::Vector2 n = knockingDirection.Normalized();
+  const float c =
+      UnitMod::GetScaleCoef(transform().position(), targetTfm.position(), teamDto->Scale());
+  targetRb->AddForce({n.x * c * knockingPower, n.y * knockingPower}, engine::ForceMode2D::Impulse);
+}
+
+void CharacterMovementCtl::TakeBlock(engine::Vector2 force, float maxSpeed) {
+  const float vx = rb->velocity().x;
+  const bool sameWay = (force.x > 0.0f && vx > 0.0f) || (force.x < 0.0f && vx < 0.0f);
+  if (sameWay && std::abs(vx) > maxSpeed)
+    return;
+  rb->AddForce(force);
+}
+
+void CharacterMovementCtl::SetupForFly() {
+  isGround_ = false;
+  if (kintoun)
+    kintoun->SetActive(true);
+  if (auto* fly = GetComponent<FlyCtl>())
+    fly->SetEnabled(true);
+}
+
+void CharacterMovementCtl::Die() {
+  if (gameObject().isDestroyed() || StateObserver::Instance().IsBattleEnd().Value())
+    return;
+  if (const auto& panel = StateObserver::Instance().SpawnPanelModel())
+    panel->OnUnitDied();
+  if (attackEffect)
+    Destroyer::Instance().Exec(attackEffect->gameObject());
+  if (SoundAction* sound = SoundAction::Instance())
+    sound->UnitkDestroy();
+  if (soul) {
+    soul->transform().SetPosition(transform().position());
+    soul->SetActive(true);
+  }
+  Destroyer::Instance().Exec(gameObject());
+  SetEnabled(false);
+}

@@ -1,0 +1,19 @@
+#include "battle/unit/PhysicsGround.h"
+
+#include "battle/TeamDto.h"
+#include "platform/physics/Physics2D.h"
+
+namespace {
+// Resting bodies keep a small gap; a contact closer than this counts as touching.
+constexpr float kTouchSkin = 0.04f;
+}  // namespace
+
+PhysicsGround::PhysicsGround(const engine::BoxCollider2D& collider, const TeamDto& teamDto)
+    : collider_(&collider),
+      groundMask_(teamDto.EnemyFacilityLayerMask() | teamDto.WallBottomLayerMask()) {}
+
+bool PhysicsGround::IsGround() const {
+  const engine::Rect box = collider_->bounds();
+  const engine::Vector2 size{box.width + kTouchSkin, box.height + kTouchSkin};
+  return engine::Physics2D::OverlapBox(box.center(), size, 0.0f, groundMask_) != nullptr;
+}
