@@ -8,6 +8,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/SpriteRenderer.h"
 #include "platform/core/Transform.h"
+#include "platform/core/Tween.h"
 #include "platform/physics/Physics2D.h"
 
 namespace {
@@ -117,7 +118,10 @@ void CtpShootCtl::RefreshSelectedUnitAfterLaunch() {
 
 void CtpShootCtl::ShowUnit(engine::GameObject& model, const AbsUnitMeta& meta) {
   model.transform().SetLocalScale(Scaled(ACTIVE_CTP_UNIT_SCALE, meta.CtpUnitScaleCOEF()));
-  model.transform().SetLocalPosition(Scaled(transform().right(), POPUP_OffSET));
+  engine::KillTweensOf(model.transform());
+  model.transform().SetLocalPosition(Scaled(transform().right(), POPUP_HIDDEN_OffSET));
+  engine::DoLocalMove(model.transform(), Scaled(transform().right(), POPUP_OffSET),
+                      UNIT_POPUP_ANIM_SPEED);
 }
 
 void CtpShootCtl::HideUnit(engine::GameObject& model) {

@@ -25,7 +25,9 @@ class CtpShootCtl : public engine::Component {
   static constexpr float MIN_ANGLE = 90.0f;
   static constexpr float MAX_ANGLE = 270.0f;
   static constexpr float INIT_ANGLE = 135.0f;
+  static constexpr float UNIT_POPUP_ANIM_SPEED = 0.4f;
   static constexpr float POPUP_OffSET = -0.26f;
+  static constexpr float POPUP_HIDDEN_OffSET = 0.76f;
   static constexpr engine::Color TRACK_FLY_COLOR{1.0f, 0.92f, 0.016f, 1.0f};
 
   // The nose turns and launches; the dots are the preview, in order.

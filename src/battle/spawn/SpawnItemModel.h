@@ -15,7 +15,7 @@ class SpawnItemModel {
   SpawnItemModel& operator=(const SpawnItemModel&) = delete;
 
   const std::shared_ptr<AbsUnitMeta>& UnitMeta() const { return unitMeta_; }
-  engine::ReactiveProperty<std::shared_ptr<const engine::Sprite>>& UnitIcon() { return unitIcon_; }
+  engine::ReactiveProperty<std::shared_ptr<engine::Sprite>>& UnitIcon() { return unitIcon_; }
   // Only ever goes down, through TakeOne.
   engine::ReadOnlyReactiveProperty<int>& Quantity() { return quantity_; }
   // Follows HasQuantity.
@@ -29,7 +29,7 @@ class SpawnItemModel {
 
  private:
   std::shared_ptr<AbsUnitMeta> unitMeta_;
-  engine::ReactiveProperty<std::shared_ptr<const engine::Sprite>> unitIcon_;
+  engine::ReactiveProperty<std::shared_ptr<engine::Sprite>> unitIcon_;
   engine::ReactiveProperty<int> quantity_{0};
   engine::ReactiveProperty<bool> isActive_{false};
   engine::ReactiveProperty<bool> isSelected_{false};
