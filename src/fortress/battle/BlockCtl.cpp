@@ -1,5 +1,6 @@
 #include "fortress/battle/BlockCtl.h"
 
+#include <stdexcept>
 #include <string>
 
 #include "battle/TeamDto.h"
@@ -16,14 +17,13 @@
 #include "platform/physics/Collision2D.h"
 #include "shell/SoundAction.h"
 
-void BlockCtl::Awake() {
-  unitStatus_ = GetComponent<UnitStatus>();
-}
-
 engine::Task<void> BlockCtl::InitAsync(const TeamDto& teamDto, const AbsBlockMeta& blockMeta,
                                        engine::Observable<engine::Unit> onInspector) {
   blockMeta_ = &blockMeta;
   carrierLayer_ = teamDto.EnemyBulletLayer();
+  unitStatus_ = GetComponent<UnitStatus>();
+  if (!unitStatus_)
+    throw std::logic_error("ブロックにUnitStatusがありません。");
   unitStatus_->Setup(
       blockMeta.HP(), [this] { DestroySelf(); }, blockMeta.Level(), std::move(onInspector));
   SetupVars();

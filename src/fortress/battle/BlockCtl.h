@@ -28,7 +28,6 @@ class BlockCtl : public engine::Component {
   const AbsBlockMeta* BlockMeta() const { return blockMeta_; }
   void SetBlockMeta(const AbsBlockMeta* blockMeta) { blockMeta_ = blockMeta; }
 
-  void Awake() override;
   void OnCollisionEnter2D(const engine::Collision2D& collision) override;
 
  private:

@@ -14,10 +14,13 @@
 #include "battle/unit/UnitStatus.h"
 #include "battle/unit/UnitVars.h"
 #include "fortress/battle/BlockVars.h"
+#include "fortress/battle/CrystalVars.h"
 #include "gamedata/units/UnitMetas.h"
 #include "platform/EngineSetup.h"
 #include "platform/core/Animator.h"
+#include "platform/core/Assets.h"
 #include "platform/core/Engine.h"
+#include "platform/core/ParticleSystem.h"
 #include "platform/core/Scene.h"
 #include "platform/core/SceneManager.h"
 #include "platform/headless/HeadlessPlatform.h"
@@ -166,6 +169,51 @@ TEST_F(UnitFixture, AttacksTheEnemyInReachEachAnimationThenWalksOnWhenItBreaks) 
   RunSeconds(1.0);
   EXPECT_EQ(unit.actionState(), State::Walk);
   EXPECT_LT(unit.transform().position().x, stoppedAt - 0.1f);
+}
+
+TEST_F(UnitFixture, TheHitEffectMeetsACrystalAtTheUnitsHeightAndSkipsAKill) {
+  GameObject& crystal = scene().CreateObject("Crystal");
+  crystal.SetLayer(LayerName::EnemyFacility);
+  crystal.transform().SetPosition({-2.0f, 0.0f, 0.0f});
+  auto& box = crystal.AddComponent<BoxCollider2D>();
+  box.SetSize({1.0f, 4.0f});
+  box.SetOffset({0.0f, 2.0f});
+  auto& status = crystal.AddComponent<UnitStatus>();
+  status.Setup(30, {}, 1);
+  crystal.AddComponent<CrystalVars>().Setup();
+  auto effect = std::make_shared<Template>(
+      "Effects/Hit", [](GameObject& root) { root.AddComponent<ParticleSystem>(); });
+
+  GameObject& unitObject = scene().Instantiate(
+      [&](GameObject& root) {
+        auto& rb = root.AddComponent<Rigidbody2D>();
+        rb.SetFreezeRotation(true);
+        root.AddComponent<BoxCollider2D>().SetSize({0.5f, 1.0f});
+        root.GetComponent<BoxCollider2D>()->SetOffset({0.0f, 0.5f});
+        root.AddComponent<UnitStatus>();
+        root.AddComponent<UnitVars>();
+        root.AddComponent<Animator>(UnitAnimations());
+        root.AddComponent<CharacterMovementCtl>().attackEffectPrefab = effect;
+      },
+      "Unit");
+  unitObject.transform().SetPosition({0.0f, 0.05f, 0.0f});
+  auto& unit = *unitObject.GetComponent<CharacterMovementCtl>();
+  unit.Setup(side, meta, nullptr);
+  ParticleSystem& hit = *scene().Find("Hit")->GetComponent<ParticleSystem>();
+  EXPECT_FALSE(hit.isPlaying()) << "the effect waits, stopped";
+
+  for (int i = 0; i < 600 && status.HP().Value() == 30; ++i)
+    engine.RunFrame();
+  ASSERT_TRUE(hit.isPlaying());
+  const Vector3 at = hit.transform().position();
+  EXPECT_NEAR(at.x, -1.5f, 1e-3f) << "the crystal's side facing the unit";
+  EXPECT_NEAR(at.y, unitObject.GetComponent<UnitVars>()->CenterPos().y, 1e-3f);
+
+  hit.Stop(true);
+  for (int i = 0; i < 600 && status.HP().Value() == 10; ++i)
+    engine.RunFrame();
+  EXPECT_EQ(status.HP().Value(), -10);
+  EXPECT_FALSE(hit.isPlaying()) << "no hit effect on a blow that empties the target";
 }
 
 TEST_F(UnitFixture, ASlowedUnitWalksAtItsSlowedSpeedUntilTheSlowWearsOff) {
