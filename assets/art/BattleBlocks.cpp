@@ -162,7 +162,7 @@ const Material kMaterials[] = {
     {7, "rock", draw::Hex(0x7e7e80), draw::Hex(0x38383b), Rock},
     {8, "iron", draw::Hex(0x66707c), draw::Hex(0x434a54), Iron},
     {9, "sapphire", draw::Hex(0x2456c8), draw::Hex(0x9fd0ff), Faceted},
-    {10, "diamond", draw::Hex(0xd6ecf4), draw::Hex(0xffffff), Diamond},
+    {10, "diamond", draw::Hex(0xbcd8e6), draw::Hex(0xffffff), Diamond},
     {11, "gel", draw::Hex(0x5fd65a), draw::Hex(0x2f8f3a), Gel},
 };
 

@@ -166,7 +166,8 @@ void Debris(Canvas& c, float t) {
 void Explosion(Canvas& c, float t) {
   Rgb hot = Mix(Hex(0xfff2a0), Hex(0xff7a20), std::min(1.0f, t * 2));
   Rgb smoke = Mix(Hex(0xc04010), Hex(0x4a4448), t);
-  draw::Puffs(c, 32, 32, 12 + 18 * t, 12 + 18 * t, 8, hot, smoke, 1 - t * 0.6f, 41);
+  draw::Puffs(c, 32, 32, 12 + 18 * t, 12 + 18 * t, 8, Mix(hot, smoke, t * t), smoke, 1 - t * 0.6f,
+              41);
   if (t < 0.5f)
     c.Circle(32, 32, 10 * (1 - t), kWhite, 1 - t * 2);
 }

@@ -27,7 +27,7 @@ engine::Sprite BattleArt::Background(int width, int height) {
   c.Each([&](int x, int y, Rgb& out, float& a) {
     float v = static_cast<float>(y) / height;
     out = Mix(top, horizon, std::pow(v, 0.8f));
-    float cloud = Fractal(x / 40.0f, y / 14.0f, 91, 4) - 0.55f + 0.5f * (v - 0.3f) * (v - 0.3f);
+    float cloud = Fractal(x / 90.0f, y / 28.0f, 91, 3) - 0.58f - 0.6f * (v - 0.25f) * (v - 0.25f);
     if (cloud > 0.0f && v < 0.6f)
       out = Mix(out, Mix(Rgb{1, 1, 1}, Hex(0xd8e4f0), std::min(1.0f, (v * height - y) + v)),
                 std::min(1.0f, cloud * 6.0f));

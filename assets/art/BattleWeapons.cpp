@@ -47,24 +47,26 @@ void BowgunBase(Canvas& c) {
 }
 
 void HedgehogBase(Canvas& c) {
+  const Vector2 centre{N / 2, N / 2};
+  const draw::Fill spike(draw::Shader([](float x, float y) {
+    float d = std::max(std::fabs(x - N / 2), std::fabs(y - N / 2)) / (N / 2);
+    return Mix(Hex(0x5a6068), kWhite, std::clamp((d - 0.55f) * 2.5f, 0.0f, 1.0f));
+  }));
   for (int side = 0; side < 4; ++side)
-    for (int i = 0; i < 4; ++i) {
-      Vector2 centre{N / 2, N / 2};
-      float along = 8.0f + i * 16.0f - N / 2;
-      Vector2 a{N / 2 + along - 5, 12}, b{N / 2 + along + 5, 12}, tip{N / 2 + along, 1};
+    for (int i = 0; i < 3; ++i) {
+      float x = 14.0f + i * 18.0f;
       float turn = side * 90.0f;
-      c.Polygon(
-          {draw::Turn(centre, turn, a), draw::Turn(centre, turn, tip), draw::Turn(centre, turn, b)},
-          draw::Fill(draw::Shader([](float x, float y) {
-            float d = std::max(std::fabs(x - N / 2), std::fabs(y - N / 2)) / (N / 2);
-            return Mix(Hex(0x4a5058), kWhite, std::clamp((d - 0.6f) * 2.5f, 0.0f, 1.0f));
-          })));
+      c.Polygon({draw::Turn(centre, turn, {x - 7, 16}), draw::Turn(centre, turn, {x, 1}),
+                 draw::Turn(centre, turn, {x + 7, 16})},
+                spike);
     }
-  c.Rect(11, 11, N - 11, N - 11, Hex(0x4a3b2c));
+  c.Rect(10, 10, N - 10, N - 10, draw::Grainy(Hex(0x4a3b2c), 0.15f, 7));
+  draw::Bevel(c, 1, 0.25f);
   for (int i = 0; i < 9; ++i) {
-    float x = 16 + 32 * draw::Noise(i, 0, 9), y = 16 + 32 * draw::Noise(i, 1, 9);
+    float x = 17 + 30 * draw::Noise(i, 0, 9), y = 19 + 28 * draw::Noise(i, 1, 9);
     c.Polygon({{x - 3, y + 3}, {x, y - 6}, {x + 3, y + 3}}, kSteel);
   }
+  c.Outline(kBlack);
 }
 
 void IronTrapBase(Canvas& c) {
