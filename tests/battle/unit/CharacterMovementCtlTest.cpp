@@ -171,6 +171,20 @@ TEST_F(UnitFixture, AttacksTheEnemyInReachEachAnimationThenWalksOnWhenItBreaks) 
   EXPECT_LT(unit.transform().position().x, stoppedAt - 0.1f);
 }
 
+TEST_F(UnitFixture, ATargetGoneBeforeTheHitFrameIsSparedAndTheUnitWalksOn) {
+  UnitStatus& block = EnemyBlock({-2.0f, 0.5f, 0.0f}, 1000);
+  CharacterMovementCtl& unit = Launch({0.0f, 0.05f, 0.0f});
+  for (int i = 0; i < 600 && unit.actionState() != State::Attack; ++i)
+    engine.RunFrame();
+  ASSERT_EQ(unit.actionState(), State::Attack);
+
+  scene().Destroy(block.gameObject());
+  RunSeconds(1.0);
+
+  EXPECT_EQ(unit.actionState(), State::Walk);
+  EXPECT_EQ(unit.target(), nullptr);
+}
+
 TEST_F(UnitFixture, TheHitEffectMeetsACrystalAtTheUnitsHeightAndSkipsAKill) {
   GameObject& crystal = scene().CreateObject("Crystal");
   crystal.SetLayer(LayerName::EnemyFacility);
