@@ -6,6 +6,7 @@
 #include "platform/core/Cancellation.h"
 #include "platform/core/Log.h"
 #include "shell/DialogUtil.h"
+#include "shell/Fade.h"
 #include "shell/SceneTransitionManager.h"
 #include "shell/SoundBGM.h"
 
@@ -24,6 +25,7 @@ engine::Task<void> SSGameCtl::OpenAsync() {
     co_return;  // the scene is gone
   } catch (const std::exception& error) {
     engine::log::Error("{}", error.what());
+    sceneTransitionManager->fade->ActivateAnim(false);
     SceneTransitionManager* flow = sceneTransitionManager;
     DialogUtil::OpenError(*errorDialogWidget, [flow]() -> engine::Task<void> {
       flow->GoHome();

@@ -1,5 +1,6 @@
 // The stage select scene's controller: plays the home music and opens the scene once its
-// decorative field is laid out; a failure shows the error dialog, whose button goes home.
+// decorative field is laid out. A failure is logged and shows the error dialog on the covered
+// screen (the layout puts it above the cover), whose button goes home.
 #pragma once
 
 #include <functional>

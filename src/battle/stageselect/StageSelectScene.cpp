@@ -21,6 +21,7 @@
 #include "platform/ui/UiNodes.h"
 #include "shell/BtnPressedAnim.h"
 #include "shell/DialogLayout.h"
+#include "shell/DialogWidget.h"
 #include "shell/Fade.h"
 #include "shell/FadeImage.h"
 #include "shell/LocalizationCtl.h"
@@ -101,6 +102,14 @@ SceneTransitionManager& BuildFlow(engine::Scene& scene) {
   return flow;
 }
 
+// Above the cover: a failed preparation leaves the screen covered.
+DialogWidget& BuildErrorDialog(engine::Scene& scene, const SceneTransitionManager& flow) {
+  DialogWidget& dialog = BuildDialogWidget(scene, "ErrorDialog");
+  int coverOrder = flow.fade->GetComponent<engine::Canvas>()->sortingOrder();
+  dialog.GetComponent<engine::Canvas>()->SetSortingOrder(coverOrder + 1);
+  return dialog;
+}
+
 void BuildStageList(GameObject& canvas, SceneTransitionManager& flow,
                     const StageSettingSO& stageSetting) {
   Label(Node(canvas, "TxtTitle", {0.5f, 1.0f}, {1000.0f, 140.0f}, {0.0f, -90.0f}), 72.0f,
@@ -141,6 +150,6 @@ void StageSelectScene::BuildWith(engine::Scene& scene, const StageSettingSO& sta
   BuildStageList(canvas, flow, stageSetting);
   auto& game = scene.CreateObject("SSGameCtl").AddComponent<SSGameCtl>();
   game.sceneTransitionManager = &flow;
-  game.errorDialogWidget = &BuildDialogWidget(scene, "ErrorDialog");
+  game.errorDialogWidget = &BuildErrorDialog(scene, flow);
   game.preparation = [&scene] { return StageSelectField::ExecAsync(scene); };
 }
