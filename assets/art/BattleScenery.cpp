@@ -1,5 +1,6 @@
 // The sky behind the field and the ground strip under it.
 #include <cmath>
+#include <vector>
 
 #include "assets/art/BattleArt.h"
 #include "assets/art/BattleDraw.h"
@@ -24,18 +25,27 @@ engine::Sprite BattleArt::Background(int width, int height) {
   draw::Canvas c(width, height);
   const Rgb top = Hex(0x4a86d8), horizon = Hex(0xcfe6f2);
   const Rgb farHill = Hex(0x8fb4c0), nearHill = Hex(0x6a9a78);
+  std::vector<float> far(width), near(width);
+  for (int x = 0; x < width; ++x)
+    far[x] = Ridge(x, width, 0.72f, 0.3f, 7), near[x] = Ridge(x, width, 0.9f, 0.22f, 13);
   c.Each([&](int x, int y, Rgb& out, float& a) {
     float v = static_cast<float>(y) / height;
-    out = Mix(top, horizon, std::pow(v, 0.8f));
-    float cloud = Fractal(x / 90.0f, y / 28.0f, 91, 3) - 0.58f - 0.6f * (v - 0.25f) * (v - 0.25f);
-    if (cloud > 0.0f && v < 0.6f)
-      out = Mix(out, Mix(Rgb{1, 1, 1}, Hex(0xd8e4f0), std::min(1.0f, (v * height - y) + v)),
-                std::min(1.0f, cloud * 6.0f));
-    if (v > Ridge(x, width, 0.72f, 0.3f, 7))
-      out = Scale(farHill, 0.95f + 0.1f * v);
-    if (v > Ridge(x, width, 0.9f, 0.22f, 13))
-      out = Scale(nearHill, 0.9f + 0.1f * Noise(x / 3, y / 3, 4));
     a = 1.0f;
+    if (v > near[x]) {
+      out = Scale(nearHill, 0.9f + 0.1f * Noise(x / 3, y / 3, 4));
+      return;
+    }
+    if (v > far[x]) {
+      out = Scale(farHill, 0.95f + 0.1f * v);
+      return;
+    }
+    out = Mix(top, horizon, std::pow(v, 0.8f));
+    if (v >= 0.6f)
+      return;
+    float cloud = Fractal(x / 90.0f, y / 28.0f, 91, 3) - 0.58f - 0.6f * (v - 0.25f) * (v - 0.25f);
+    if (cloud > 0.0f)  // lit tops, greyer undersides
+      out = Mix(out, Mix(Rgb{1, 1, 1}, Hex(0xc8d6e6), std::min(1.0f, v * 1.6f)),
+                std::min(1.0f, cloud * 6.0f));
   });
   return c.ToSprite("background", PIXELS_PER_UNIT, {0.5f, 0.5f});
 }

@@ -134,7 +134,7 @@ void Fists(Canvas& c, const Body& b, const UnitLook& look) {
 const Gear kAxe{Axe, 30, {200, 120, 55}};
 const Gear kClub{Club, 25, {190, 110, 50}};
 const Gear kStaff{Staff, 60, {120, 150, 170}};
-const Gear kLance{Lance, 75, {60, 90, 100}};
+const Gear kLance{Lance, 75, {30, 70, 100}};
 const Gear kShield{Shield, 80, {80, 95, 100}};
 const Gear kShuriken{Shuriken, 35, {170, 120, 80}};
 const Gear kBomb{Bomb, 165, {180, 150, 110}};
