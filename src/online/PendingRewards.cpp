@@ -22,12 +22,6 @@ PendingReward RewardFromJson(const nlohmann::json& json, const std::filesystem::
   return {json["Gold"].get<std::int64_t>(), json["PaymentId"].get<std::string>()};
 }
 
-// Clears the flag when the round ends, however it ends.
-struct RoundGuard {
-  bool& flag;
-  ~RoundGuard() { flag = false; }
-};
-
 }  // namespace
 
 PendingRewardStore::PendingRewardStore()
@@ -58,12 +52,6 @@ std::map<std::string, PendingReward> PendingRewardStore::Pending() const {
 
 engine::Task<RewardPayout> PendingRewardStore::PayAllAsync(engine::IBackend& backend) {
   RewardPayout payout;
-  if (paying_) {
-    payout.Remaining = Pending().size();
-    co_return payout;
-  }
-  paying_ = true;
-  RoundGuard guard{paying_};
   std::map<std::string, PendingReward> rewards = Pending();
   payout.Remaining = rewards.size();
   for (const auto& [key, reward] : rewards) {
@@ -80,6 +68,13 @@ engine::Task<RewardPayout> PendingRewardStore::PayAllAsync(engine::IBackend& bac
       payout.PaidGold += reward.Gold;
   }
   co_return payout;
+}
+
+engine::Task<RewardPayout> PendingRewardStore::AddAndPayAsync(std::string stageKey,
+                                                              std::int64_t gold,
+                                                              engine::IBackend& backend) {
+  Add(stageKey, gold);
+  co_return co_await PayAllAsync(backend);
 }
 
 void PendingRewardStore::Save(const std::map<std::string, PendingReward>& rewards) const {

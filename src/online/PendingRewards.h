@@ -50,8 +50,12 @@ class PendingRewardStore {
 
   // Pays every recorded reward, each removed once the backend confirmed it. A backend failure
   // ends the round and keeps the rest for the next one (it is logged, not thrown); a failed
-  // local save is thrown. One round at a time: a call during a round pays nothing.
+  // local save is thrown. Rounds may overlap: the backend pays each id once.
   engine::Task<RewardPayout> PayAllAsync(engine::IBackend& backend);
+  // A stage's first clear: records its reward, then pays every recorded one. The store and
+  // the backend must outlive the task.
+  engine::Task<RewardPayout> AddAndPayAsync(std::string stageKey, std::int64_t gold,
+                                            engine::IBackend& backend);
 
   const std::filesystem::path& path() const { return path_; }
 
@@ -60,5 +64,4 @@ class PendingRewardStore {
   void Remove(const std::string& stageKey) const;
 
   std::filesystem::path path_;
-  bool paying_ = false;
 };

@@ -114,3 +114,18 @@ TEST_F(PendingRewardsFixture, AnUnreadableRecordIsNeverOverwritten) {
   EXPECT_EQ(Files::ReadFile(Store().path()), bytes);
   EXPECT_EQ(backend.gold(), 0);
 }
+
+TEST_F(PendingRewardsFixture, AFirstClearWhileOfflineIsPaidAtTheNextStartAndNeverAgain) {
+  backend.offline = true;
+  RewardPayout atVictory = Store().AddAndPayAsync("1_5", 500, backend).Result();
+  EXPECT_EQ(atVictory.PaidGold, 0);
+  EXPECT_EQ(atVictory.Remaining, 1u) << "kept, not lost";
+
+  backend.offline = false;
+  EXPECT_EQ(Pay().PaidGold, 500) << "the next start-up pays it";
+
+  RewardPayout replay = Store().AddAndPayAsync("1_5", 500, backend).Result();
+  EXPECT_EQ(replay.PaidGold, 0) << "a first clear seen again (its clear record lost) pays nothing";
+  EXPECT_EQ(replay.Remaining, 0u);
+  EXPECT_EQ(backend.gold(), 500);
+}
