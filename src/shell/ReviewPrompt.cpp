@@ -11,6 +11,10 @@
 #include "shell/LKey.h"
 #include "shell/LocalizationCtl.h"
 
+bool ReviewPrompt::ShouldRequest(bool isFirstClear, int wave) {
+  return isFirstClear && (wave == 5 || wave == 10);
+}
+
 void ReviewPrompt::Request() {
   if (answered() || isShowing())
     return;

@@ -33,6 +33,9 @@ class ReviewPrompt : public engine::Component {
   // Runs when the player chose to rate (the store page, where there is one).
   std::function<void()> onRate;
 
+  // Whether a stage victory asks for a review: a first clear of a wave-5 or wave-10 stage.
+  static bool ShouldRequest(bool isFirstClear, int wave);
+
   // Shows the prompt unless the player has answered it before.
   void Request();
   bool isShowing() const;

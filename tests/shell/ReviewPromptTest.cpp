@@ -128,3 +128,16 @@ TEST_F(ReviewPromptFixture, ThePromptSpeaksThePlayersLanguage) {
     EXPECT_EQ(Prompt().declineTxt->text(), c.decline);
   }
 }
+
+TEST(ReviewPromptStages, OnlyAFirstClearOfAWaveFiveOrTenStageAsks) {
+  struct Case {
+    bool firstClear;
+    int wave;
+    bool asks;
+  };
+  const Case cases[] = {{true, 5, true},    {true, 10, true}, {false, 5, false},
+                        {false, 10, false}, {true, 3, false}, {true, 1, false}};
+  for (const Case& c : cases)
+    EXPECT_EQ(ReviewPrompt::ShouldRequest(c.firstClear, c.wave), c.asks)
+        << c.firstClear << " wave " << c.wave;
+}
