@@ -24,10 +24,14 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
+#include "shell/Fade.h"
 #include "shell/GameScenes.h"
 #include "shell/LocalizationTestPrefs.h"
 #include "shell/SceneStackManager.h"
+#include "shell/SceneTransitionManager.h"
 #include "shell/ScrollSnap.h"
+#include "shell/SoundBGM.h"
+#include "shell/SoundObject.h"
 #include "storage/prefs/StagePrefs.h"
 #include "storage/repo/ClearDataDictRepo.h"
 
@@ -284,4 +288,19 @@ TEST_F(StageSelectFixture, TheFirstStageOfAnyListIsOpenAndAStageWithoutRewardSho
   Load();
   EXPECT_EQ(CardText(2, "TxtGold"), "0") << "cleared";
   EXPECT_EQ(EarnedStars(2), 2);
+}
+
+TEST_F(StageSelectFixture, OpeningPlaysTheHomeMusicAndUncoversOnceTheFieldIsLaidOut) {
+  SoundObject::Build(engine.scenes().persistentScene());
+  Frames(1);
+  SoundBGM::Instance()->Battle();
+  Scene& scene = Load();
+  Fade& cover = *scene.Get("SceneTransitionManager").GetComponent<SceneTransitionManager>()->fade;
+  Frames(1);
+  EXPECT_EQ(cover.cutoutRange, 1.0f) << "covered while the field is laid out";
+  ASSERT_NE(scene.Find("Field"), nullptr);
+  Frames(kOpenFrames);
+  EXPECT_EQ(cover.cutoutRange, 0.0f);
+  Frames(150);  // the battle music fades out first
+  EXPECT_EQ(SoundBGM::Instance()->currentClip()->name(), "home");
 }
