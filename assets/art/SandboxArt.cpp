@@ -1,41 +1,22 @@
 #include "assets/art/SandboxArt.h"
 
+#include "assets/art/DrawCanvas.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <functional>
 #include <string>
 
+using draw::Mix;
+using draw::Noise;
+using draw::Pack;
+using draw::Rgb;
+using draw::Scale;
 using engine::Sprite;
 using engine::Vector2;
 
 namespace {
-
-struct Rgb {
-  float r, g, b;
-};
-
-Rgb Mix(Rgb a, Rgb b, float t) {
-  return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t};
-}
-Rgb Scale(Rgb c, float f) {
-  return {c.r * f, c.g * f, c.b * f};
-}
-
-std::uint32_t Pack(Rgb c, float alpha = 1.0f) {
-  auto byte = [](float v) {
-    return static_cast<std::uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f));
-  };
-  return Sprite::Pack(byte(c.r), byte(c.g), byte(c.b), byte(alpha));
-}
-
-// Repeatable grain in 0..1 from a pixel's coordinates.
-float Noise(int x, int y, std::uint32_t seed) {
-  std::uint32_t h = static_cast<std::uint32_t>(x) * 374761393u +
-                    static_cast<std::uint32_t>(y) * 668265263u + seed * 2246822519u;
-  h = (h ^ (h >> 13)) * 1274126177u;
-  return static_cast<float>((h ^ (h >> 16)) & 0xffffu) / 65535.0f;
-}
 
 int Pixels(float units) {
   return std::max(4, static_cast<int>(std::lround(units * SandboxArt::PIXELS_PER_UNIT)));
