@@ -190,9 +190,10 @@ void DrawHead(Canvas& c, const Body& b, const UnitLook& look) {
       c.Ellipse((h.x + 3) * s, (h.y - 9) * s, 5 * s, 2.5f * s, Hex(0xd8332b));
       break;
     case Hat::Hood:
-      c.Ellipse((h.x + 1.5f) * s, (h.y - 1) * s, 8 * s, 8.5f * s, look.hat);
-      c.Circle((h.x - 2) * s, (h.y + 0.5f) * s, 5 * s,
-               Sphere(look.skin, (h.x - 3) * s, (h.y - 1) * s, 6 * s));
+      c.Ellipse((h.x + 2) * s, (h.y - 1) * s, 8 * s, 8.5f * s, Scale(look.hat, 0.92f));
+      c.Ellipse((h.x - 2.5f) * s, (h.y + 0.5f) * s, 5 * s, 5.5f * s,
+                Sphere(look.skin, (h.x - 4) * s, (h.y - 1) * s, 6 * s));
+      c.Line(b.P({h.x + 3, h.y - 7}), b.P({h.x + 4, h.y + 6}), 1.2f * s, Scale(look.hat, 0.7f));
       break;
     case Hat::Mask:
       c.Circle(h.x * s, h.y * s, 7.2f * s, look.hat);

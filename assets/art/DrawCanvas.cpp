@@ -239,14 +239,6 @@ void Canvas::Outline(Rgb c) {
       }
 }
 
-void Canvas::Shade(float strength) {
-  float span = static_cast<float>(width_ + height_);
-  Each([&](int x, int y, Rgb& c, float&) {
-    float t = static_cast<float>(x + y) / span;  // 0 at the top left
-    c = Scale(c, 1.0f + strength * (0.5f - t));
-  });
-}
-
 Sprite Canvas::ToSprite(std::string name, float pixelsPerUnit, Vector2 pivot) const {
   Sprite sprite = Sprite::Filled(std::move(name), width_, height_, 0);
   sprite.pixelsPerUnit = pixelsPerUnit;

@@ -1,5 +1,5 @@
 // A small drawing toolkit for pictures made in code: colours, seeded noise, a floating-point
-// canvas with anti-aliased shapes, fills (flat, gradient, sphere light), outlines and export
+// canvas with anti-aliased shapes, fills (flat, gradient, grain, sphere light), outlines and export
 // to an engine sprite.
 #pragma once
 
@@ -77,8 +77,6 @@ class Canvas {
   void Each(const std::function<void(int, int, Rgb&, float&)>& f);
   // A one-pixel ring of `c` around everything more than half opaque.
   void Outline(Rgb c);
-  // Multiplies the colour of the opaque pixels by a light falling from the top left.
-  void Shade(float strength);
 
   engine::Sprite ToSprite(std::string name, float pixelsPerUnit, engine::Vector2 pivot) const;
 
