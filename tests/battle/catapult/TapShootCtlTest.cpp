@@ -142,6 +142,13 @@ TEST_F(TapShootScene, AShortTapLaunchesOnTheGroundAndALongHoldInTheAir) {
   EXPECT_TRUE(StateObserver::Instance().IsFirstSpawned().Value());
   EXPECT_EQ(panel_->UnitRemainingCount(), 5);
   EXPECT_FALSE(gauge_->activeSelf()) << "the gauge is hidden again after the release";
+
+  engine::Transform& mounted = ctp_->SelectedUnit()->transform();
+  EXPECT_GT(mounted.localPosition().x, 0.0f) << "the next unit pops in from behind";
+  for (int i = 0; i < 30; ++i)
+    engine_.RunFrame();
+  EXPECT_NEAR(mounted.localPosition().x, CtpShootCtl::POPUP_OffSET, 1e-4f);
+  EXPECT_EQ(mounted.localScale().x, -1.0f);
 }
 
 TEST_F(TapShootScene, APressAimsTheNoseAndDrawsThePreviewWithAYellowLastDot) {
