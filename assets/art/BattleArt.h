@@ -33,6 +33,8 @@ struct BattleArt {
   static engine::Sprite Block(int blockId);
   // A weapon block by its kind id (1001 cannon to 1008 magnet); throws std::invalid_argument.
   static WeaponBlockArt WeaponBlock(int blockId);
+  // The breaking of an ordinary block: dust and chunks in the material's colours.
+  static std::vector<engine::Sprite> BlockDebris(int blockId);
   static engine::Sprite Crystal();
   static engine::Sprite MiniCrystal();
 

@@ -166,19 +166,34 @@ const Material kMaterials[] = {
     {11, "gel", draw::Hex(0x5fd65a), draw::Hex(0x2f8f3a), Gel},
 };
 
+const Material& Find(int blockId) {
+  for (const Material& m : kMaterials)
+    if (m.id == blockId)
+      return m;
+  throw std::invalid_argument("block id " + std::to_string(blockId));
+}
+
 }  // namespace
 
 engine::Sprite BattleArt::Block(int blockId) {
-  for (const Material& m : kMaterials) {
-    if (m.id != blockId)
-      continue;
+  const Material& m = Find(blockId);
+  Canvas canvas(N, N);
+  m.paint(canvas, m);
+  if (m.id != 11)
+    draw::Bevel(canvas, 2, 0.25f);
+  return canvas.ToSprite(std::string("block_") + m.name, PIXELS_PER_UNIT, {0.5f, 0.5f});
+}
+
+std::vector<engine::Sprite> BattleArt::BlockDebris(int blockId) {
+  const Material& m = Find(blockId);
+  std::vector<engine::Sprite> frames;
+  for (int i = 0; i < 5; ++i) {
     Canvas canvas(N, N);
-    m.paint(canvas, m);
-    if (m.id != 11)
-      draw::Bevel(canvas, 2, 0.25f);
-    return canvas.ToSprite(std::string("block_") + m.name, PIXELS_PER_UNIT, {0.5f, 0.5f});
+    draw::Rubble(canvas, i / 4.0f, m.base, m.accent);
+    frames.push_back(canvas.ToSprite(std::string("debris_") + m.name + "_" + std::to_string(i),
+                                     PIXELS_PER_UNIT, {0.5f, 0.5f}));
   }
-  throw std::invalid_argument("block id " + std::to_string(blockId));
+  return frames;
 }
 
 std::vector<int> BattleArt::BlockIds() {

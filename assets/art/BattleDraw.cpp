@@ -60,4 +60,17 @@ void Puffs(Canvas& c, float cx, float cy, float rx, float ry, int count, Rgb lig
   c.Ellipse(cx, cy, rx * 0.55f, ry * 0.55f, Mix(light, dark, 0.3f), alpha);
 }
 
+void Rubble(Canvas& c, float t, Rgb a, Rgb b) {
+  float cx = c.Width() / 2.0f, cy = c.Height() / 2.0f;
+  Puffs(c, cx, cy + 4, 14 + 14 * t, 10 + 10 * t, 6, Hex(0xd8d0c0), Hex(0x8a8070), 0.8f * (1 - t),
+        23);
+  for (int i = 0; i < 7; ++i) {
+    float angle = -3.14159265f * Noise(i, 0, 29), speed = 12 + 14 * Noise(i, 1, 29);
+    float x = cx + std::cos(angle) * speed * t * 1.6f;
+    float y = cy + std::sin(angle) * speed * t + 30 * t * t;
+    float size = 2 + 3 * Noise(i, 2, 29);
+    c.Rect(x - size, y - size, x + size, y + size, Mix(a, b, Noise(i, 3, 29)), 1 - t * 0.5f);
+  }
+}
+
 }  // namespace draw

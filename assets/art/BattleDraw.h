@@ -15,4 +15,7 @@ void Housing(Canvas& c, Rgb body, Rgb frame, int inset);
 void Puffs(Canvas& c, float cx, float cy, float rx, float ry, int count, Rgb light, Rgb dark,
            float alpha, std::uint32_t seed);
 
+// A breaking block at time `t` (0 to 1): dust spreads and chunks of `a` to `b` fly and fall.
+void Rubble(Canvas& c, float t, Rgb a, Rgb b);
+
 }  // namespace draw

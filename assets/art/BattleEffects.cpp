@@ -152,15 +152,7 @@ void Spark(Canvas& c, float t) {
 }
 
 void Debris(Canvas& c, float t) {
-  draw::Puffs(c, 32, 36, 14 + 14 * t, 10 + 10 * t, 6, Hex(0xd8d0c0), Hex(0x8a8070), 0.8f * (1 - t),
-              23);
-  for (int i = 0; i < 7; ++i) {
-    float a = -kPi * Noise(i, 0, 29), speed = 12 + 14 * Noise(i, 1, 29);
-    Vector2 at{32 + std::cos(a) * speed * t * 1.6f, 32 + std::sin(a) * speed * t + 30 * t * t};
-    float size = 2 + 3 * Noise(i, 2, 29);
-    c.Rect(at.x - size, at.y - size, at.x + size, at.y + size,
-           Mix(Hex(0x9a7a5a), Hex(0x6a6a6a), Noise(i, 3, 29)), 1 - t * 0.5f);
-  }
+  draw::Rubble(c, t, Hex(0x9a7a5a), Hex(0x6a6a6a));
 }
 
 void Explosion(Canvas& c, float t) {

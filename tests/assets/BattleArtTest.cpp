@@ -60,8 +60,11 @@ int ColourDistance(std::uint32_t a, std::uint32_t b) {
 
 std::vector<Sprite> EveryPicture() {
   std::vector<Sprite> all;
-  for (int id : BattleArt::BlockIds())
+  for (int id : BattleArt::BlockIds()) {
     all.push_back(BattleArt::Block(id));
+    for (Sprite& s : BattleArt::BlockDebris(id))
+      all.push_back(std::move(s));
+  }
   for (int id : BattleArt::WeaponBlockIds()) {
     WeaponBlockArt w = BattleArt::WeaponBlock(id);
     all.push_back(w.base);
@@ -150,6 +153,7 @@ TEST(BattleArtTest, OnlyTheAimingWeaponsHaveANose) {
 TEST(BattleArtTest, UnknownKindsThrow) {
   EXPECT_THROW(BattleArt::Block(2), std::invalid_argument);
   EXPECT_THROW(BattleArt::Block(1001), std::invalid_argument);
+  EXPECT_THROW(BattleArt::BlockDebris(12), std::invalid_argument);
   EXPECT_THROW(BattleArt::WeaponBlock(5), std::invalid_argument);
   EXPECT_THROW(BattleArt::UnitFrames(0, UnitPose::Walk), std::invalid_argument);
 }
@@ -193,6 +197,14 @@ TEST(BattleArtTest, EffectFramesChange) {
     for (std::size_t i = 1; i < frames.size(); ++i)
       EXPECT_NE(frames[i - 1].rgba, frames[i].rgba) << frames[i].name;
   }
+}
+
+TEST(BattleArtTest, BlockDebrisTakesTheMaterialsColours) {
+  std::vector<Sprite> wood = BattleArt::BlockDebris(4), iron = BattleArt::BlockDebris(8);
+  ASSERT_GE(wood.size(), 2u);
+  ASSERT_EQ(wood.size(), iron.size());
+  EXPECT_NE(wood[1].rgba, wood[2].rgba);
+  EXPECT_GT(ColourDistance(AverageColour(wood[1]), AverageColour(iron[1])), 20);
 }
 
 TEST(BattleArtTest, SceneryHasTheAskedSize) {
