@@ -1,0 +1,49 @@
+#include "battle/catapult/CtpCrossControlPanelCtl.h"
+
+#include <algorithm>
+
+#include "platform/core/Camera.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/SpriteRenderer.h"
+#include "platform/core/Transform.h"
+#include "platform/ui/RectTransform.h"
+
+CtpCrossControlPanelCtl::CtpCrossControlPanelCtl(engine::Transform& ctp,
+                                                 engine::Transform& wallTopTfm,
+                                                 engine::Transform& wallBottomTfm)
+    : ctp_(&ctp), wallTopTfm_(&wallTopTfm), wallBottomTfm_(&wallBottomTfm) {}
+
+void CtpCrossControlPanelCtl::Start() {
+  rect_ = gameObject().GetComponent<engine::RectTransform>();
+  range_ = HeightRange::BetweenWalls(wallBottomTfm_->position().y, wallTopTfm_->position().y,
+                                     HalfCatapultHeight());
+  if (engine::Camera* camera = engine::Camera::main()) {
+    minY_ = camera->WorldToScreenPoint({0.0f, range_.WORLD_MIN_Y, 0.0f}).y;
+    maxY_ = camera->WorldToScreenPoint({0.0f, range_.WORLD_MAX_Y, 0.0f}).y;
+  }
+  MoveCatapult();
+}
+
+void CtpCrossControlPanelCtl::OnDrag(engine::PointerEventData& data) {
+  if (!rect_)
+    return;
+  engine::Vector2 position = rect_->anchoredPosition();
+  position.y = std::clamp(position.y + data.delta.y, minY_, std::max(minY_, maxY_));
+  rect_->SetAnchoredPosition(position);
+  MoveCatapult();
+}
+
+float CtpCrossControlPanelCtl::HalfCatapultHeight() const {
+  auto* picture = ctp_->gameObject().GetComponentInChildren<engine::SpriteRenderer>();
+  return picture ? picture->bounds().height / 2.0f : 0.0f;
+}
+
+void CtpCrossControlPanelCtl::MoveCatapult() {
+  engine::Camera* camera = engine::Camera::main();
+  if (!rect_ || !camera)
+    return;
+  engine::Vector3 position = ctp_->position();
+  position.y = HeightRange::PixelsToWorld(rect_->anchoredPosition().y, camera->orthographicSize(),
+                                          static_cast<float>(camera->pixelHeight()));
+  ctp_->SetPosition(position);
+}

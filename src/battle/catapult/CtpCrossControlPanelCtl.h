@@ -1,0 +1,41 @@
+// The vertical slider that moves the catapult between the floor and the ceiling. The slider is
+// anchored at the screen's bottom edge and the view's bottom is world y 0, so its anchored y in
+// pixels converts straight to the catapult's world y.
+#pragma once
+
+#include "battle/catapult/HeightRange.h"
+#include "platform/core/Component.h"
+#include "platform/ui/PointerEvents.h"
+
+namespace engine {
+class RectTransform;
+class Transform;
+}  // namespace engine
+
+class CtpCrossControlPanelCtl : public engine::Component, public engine::IDragHandler {
+ public:
+  CtpCrossControlPanelCtl(engine::Transform& ctp, engine::Transform& wallTopTfm,
+                          engine::Transform& wallBottomTfm);
+
+  void Start() override;
+  void OnDrag(engine::PointerEventData& data) override;
+
+  // World heights the catapult may take; read by the enemy AI.
+  float WORLD_MIN_Y() const { return range_.WORLD_MIN_Y; }
+  float WORLD_MAX_Y() const { return range_.WORLD_MAX_Y; }
+  // The same heights in screen pixels.
+  float MIN_Y() const { return minY_; }
+  float MAX_Y() const { return maxY_; }
+
+ private:
+  float HalfCatapultHeight() const;
+  void MoveCatapult();
+
+  engine::Transform* ctp_;
+  engine::Transform* wallTopTfm_;
+  engine::Transform* wallBottomTfm_;
+  engine::RectTransform* rect_ = nullptr;
+  HeightRange range_;
+  float minY_ = 0.0f;
+  float maxY_ = 0.0f;
+};
