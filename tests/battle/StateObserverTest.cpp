@@ -3,8 +3,9 @@
 #include <memory>
 
 #include "battle/StateObserver.h"
+#include "battle/spawn/SpawnPanelModel.h"
 
-class SpawnPanelModel {};
+// The field initializer is only held here; its definition comes with the battle field.
 class FieldInitializer {};
 
 using engine::Disposable;
@@ -20,7 +21,7 @@ TEST(StateObserver, ASecondBattleStartsFromAFreshState) {
   first.IsReady().SetValue(true);
   first.IsBattleEnd().SetValue(true);
   first.IsFirstSpawned().SetValue(true);
-  first.SetSpawnPanelModel(std::make_shared<SpawnPanelModel>());
+  first.SetSpawnPanelModel(SpawnPanelModel::Create());
   first.SetFieldInitializer(std::make_shared<FieldInitializer>());
   EXPECT_EQ(oldCalls, 2);
 
