@@ -12,6 +12,7 @@
 #include "platform/ui/UiNodes.h"
 #include "shell/DialogWidget.h"
 #include "shell/InputDialogWidget.h"
+#include "shell/ShellUi.h"
 
 namespace {
 
@@ -26,38 +27,19 @@ constexpr float BUTTON_FONT_SIZE = 44.0f;
 
 const engine::Color BACKDROP{0.0f, 0.0f, 0.0f, 0.6f};
 const engine::Color WAITING{0.0f, 0.0f, 0.0f, 0.35f};
-const engine::Color PANEL{0.98f, 0.96f, 0.9f, 1.0f};
-const engine::Color INK{0.2f, 0.16f, 0.12f, 1.0f};
-const engine::Color WHITE{1.0f, 1.0f, 1.0f, 1.0f};
-const engine::Color YES_COLOR{0.2f, 0.62f, 0.32f, 1.0f};
-const engine::Color NO_COLOR{0.75f, 0.28f, 0.24f, 1.0f};
-const engine::Color CANCEL_COLOR{0.5f, 0.5f, 0.52f, 1.0f};
+const engine::Color PANEL = ShellUi::PAPER;
+const engine::Color INK = ShellUi::INK;
+const engine::Color WHITE = ShellUi::WHITE;
+const engine::Color YES_COLOR = ShellUi::GREEN;
+const engine::Color NO_COLOR = ShellUi::RED;
+const engine::Color CANCEL_COLOR = ShellUi::GREY;
 const engine::Color FIELD{1.0f, 1.0f, 1.0f, 1.0f};
 const engine::Color PLACEHOLDER{0.55f, 0.52f, 0.48f, 1.0f};
 constexpr float FIELD_HEIGHT = 100.0f;
 
-engine::Image& AddImage(engine::GameObject& object, engine::Color color, float cornerRadius = 0) {
-  auto& image = object.AddComponent<engine::Image>();
-  image.SetColor(color);
-  image.cornerRadius = cornerRadius;
-  return image;
-}
-
-// A node that fills its parent, less `inset` on every side.
-engine::GameObject& Stretched(engine::GameObject& parent, std::string name, float inset = 0) {
-  engine::RectTransform& node = engine::CreateUiNode(parent, std::move(name));
-  node.SetAnchorsStretch({inset, inset}, {-inset, -inset});
-  return node.gameObject();
-}
-
-engine::Text& AddLabel(engine::GameObject& object, float fontSize, engine::Color color) {
-  auto& text = object.AddComponent<engine::Text>();
-  text.SetFontSize(fontSize);
-  text.SetColor(color);
-  text.alignment = engine::TextAnchor::MiddleCenter;
-  text.SetRaycastTarget(false);
-  return text;
-}
+using ShellUi::AddImage;
+using ShellUi::AddLabel;
+using ShellUi::Stretched;
 
 engine::GameObject& FullScreenPanel(engine::GameObject& root, std::string name,
                                     engine::Color color) {
@@ -74,12 +56,8 @@ engine::GameObject& CentredPanel(engine::GameObject& parent, float height) {
 
 engine::Button& AddButton(engine::GameObject& parent, std::string name, std::string labelName,
                           engine::Color color, engine::Text*& label) {
-  engine::RectTransform& node =
-      engine::CreateUiNode(parent, std::move(name), 260.0f, BUTTON_ROW_HEIGHT);
-  AddImage(node.gameObject(), color, 20.0f);
-  auto& button = node.gameObject().AddComponent<engine::Button>();
-  label = &AddLabel(Stretched(node.gameObject(), std::move(labelName)), BUTTON_FONT_SIZE, WHITE);
-  return button;
+  return ShellUi::AddButton(parent, std::move(name), std::move(labelName),
+                            {260.0f, BUTTON_ROW_HEIGHT}, color, BUTTON_FONT_SIZE, label);
 }
 
 // Text in the upper part of a panel, above its bottom row.

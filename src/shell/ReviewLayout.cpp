@@ -10,6 +10,7 @@
 #include "platform/ui/Text.h"
 #include "platform/ui/UiNodes.h"
 #include "shell/ReviewPrompt.h"
+#include "shell/ShellUi.h"
 
 namespace {
 
@@ -21,32 +22,16 @@ constexpr float BUTTON_WIDTH = 240.0f;
 constexpr float BUTTON_HEIGHT = 90.0f;
 
 const engine::Color PANEL{0.98f, 0.96f, 0.9f, 0.97f};
-const engine::Color INK{0.2f, 0.16f, 0.12f, 1.0f};
-const engine::Color WHITE{1.0f, 1.0f, 1.0f, 1.0f};
-const engine::Color RATE_COLOR{0.2f, 0.62f, 0.32f, 1.0f};
-const engine::Color DECLINE_COLOR{0.5f, 0.5f, 0.52f, 1.0f};
+const engine::Color INK = ShellUi::INK;
+const engine::Color RATE_COLOR = ShellUi::GREEN;
+const engine::Color DECLINE_COLOR = ShellUi::GREY;
 
-engine::Text& AddLabel(engine::GameObject& object, float fontSize, engine::Color color) {
-  auto& text = object.AddComponent<engine::Text>();
-  text.SetFontSize(fontSize);
-  text.SetColor(color);
-  text.alignment = engine::TextAnchor::MiddleCenter;
-  text.SetRaycastTarget(false);
-  return text;
-}
+using ShellUi::AddLabel;
 
 engine::Button& AddButton(engine::GameObject& row, std::string name, std::string labelName,
                           engine::Color color, engine::Text*& label) {
-  engine::RectTransform& node =
-      engine::CreateUiNode(row, std::move(name), BUTTON_WIDTH, BUTTON_HEIGHT);
-  auto& image = node.gameObject().AddComponent<engine::Image>();
-  image.SetColor(color);
-  image.cornerRadius = 16.0f;
-  auto& button = node.gameObject().AddComponent<engine::Button>();
-  engine::RectTransform& text = engine::CreateUiNode(node.gameObject(), std::move(labelName));
-  text.SetAnchorsStretch();
-  label = &AddLabel(text.gameObject(), 40.0f, WHITE);
-  return button;
+  return ShellUi::AddButton(row, std::move(name), std::move(labelName),
+                            {BUTTON_WIDTH, BUTTON_HEIGHT}, color, 40.0f, label);
 }
 
 }  // namespace
