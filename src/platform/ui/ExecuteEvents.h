@@ -1,9 +1,11 @@
 // Sending a pointer event to an object's handlers, or to the nearest ancestor that has one.
 #pragma once
 
+#include <exception>
 #include <vector>
 
 #include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
 
 namespace engine {
 
@@ -29,14 +31,20 @@ struct ExecuteEvents {
     return nullptr;
   }
 
-  // Calls `fn` on every `Handler` of `target`; false when it has none.
+  // Calls `fn` on every `Handler` of `target`; false when it has none. A handler that throws is
+  // logged as an error and the game goes on, as after any failed screen action.
   template <class Handler, class Fn>
   static bool Execute(GameObject* target, Fn&& fn) {
     if (!target)
       return false;
     auto handlers = HandlersOn<Handler>(*target);
-    for (Handler* h : handlers)
-      fn(*h);
+    for (Handler* h : handlers) {
+      try {
+        fn(*h);
+      } catch (const std::exception& e) {
+        log::Error("pointer event on '{}' failed: {}", target->name(), e.what());
+      }
+    }
     return !handlers.empty();
   }
 

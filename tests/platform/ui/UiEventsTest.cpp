@@ -262,3 +262,15 @@ TEST_F(UiEvents, InputFieldTypesUpToItsLimitWhileFocused) {
 }
 
 }  // namespace
+
+TEST_F(UiEvents, AFailingClickHandlerIsLoggedAndTheGameGoesOn) {
+  GameObject& button = Panel(*canvas, "Broken", {0, 0}, {200, 100});
+  int clicks = 0;
+  button.AddComponent<Button>().onClick.AddListener([&] {
+    ++clicks;
+    throw std::runtime_error("unknown scene: 'Battle'");
+  });
+  EXPECT_NO_THROW(driver.Press("Canvas/Broken"));
+  EXPECT_NO_THROW(driver.Press("Canvas/Broken"));
+  EXPECT_EQ(clicks, 2) << "the button keeps working after a failed click";
+}
