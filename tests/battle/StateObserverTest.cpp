@@ -3,10 +3,13 @@
 #include <memory>
 
 #include "battle/StateObserver.h"
+#include "battle/TeamDto.h"
+#include "battle/field/FieldInitializer.h"
 #include "battle/spawn/SpawnPanelModel.h"
-
-// The field initializer is only held here; its definition comes with the battle field.
-class FieldInitializer {};
+#include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Scene.h"
+#include "platform/headless/HeadlessPlatform.h"
 
 using engine::Disposable;
 using engine::Unit;
@@ -22,7 +25,16 @@ TEST(StateObserver, ASecondBattleStartsFromAFreshState) {
   first.IsBattleEnd().SetValue(true);
   first.IsFirstSpawned().SetValue(true);
   first.SetSpawnPanelModel(SpawnPanelModel::Create());
-  first.SetFieldInitializer(std::make_shared<FieldInitializer>());
+  engine::HeadlessPlatform platform;
+  engine::Engine engine{platform};
+  engine::Scene& scene = engine.scenes().activeScene();
+  engine::GameObject& backgrounds = scene.CreateObject("Backgrounds");
+  engine::GameObject& walls = scene.CreateObject("walls", &backgrounds);
+  for (const char* wall : {"wall_top", "wall_bottom", "wall_left", "wall_right"})
+    scene.CreateObject(wall, &walls);
+  scene.CreateObject("Background", &backgrounds);
+  first.SetFieldInitializer(std::make_shared<FieldInitializer>(
+      std::make_shared<EnemyTeamDto>(), FieldInitializer::TEMP_FIELD_SIZE, nullptr));
   EXPECT_EQ(oldCalls, 2);
 
   StateObserver::Reset();

@@ -1,0 +1,41 @@
+#include "battle/field/Zoom.h"
+
+#include <algorithm>
+
+#include "platform/core/Camera.h"
+#include "platform/core/Input.h"
+#include "platform/ui/UiSystem.h"
+
+void Zoom::Update() {
+  const engine::Input& input = engine::Input::Get();
+  const bool pinching = input.touchCount() == 2;
+  SetUiEnabled(!pinching);
+  if (pinching)
+    ApplyPinch(TwoTouchPinch());
+  if (input.mouseScrollDelta() != 0.0f)
+    ApplyPinch(input.mouseScrollDelta() * WHEEL_STEP_PIXELS);
+}
+
+void Zoom::ApplyPinch(float pinchPixels) {
+  engine::Camera* camera = engine::Camera::main();
+  if (!camera)
+    return;
+  const float size = camera->orthographicSize();
+  const float next = size - pinchPixels * size / camera->pixelHeight() * 2;
+  camera->SetOrthographicSize(std::clamp(next, minSize, maxSize));
+}
+
+float Zoom::TwoTouchPinch() {
+  const engine::Input& input = engine::Input::Get();
+  const engine::Touch& a = input.GetTouch(0);
+  const engine::Touch& b = input.GetTouch(1);
+  const float previous =
+      engine::Vector2::Distance(a.position - a.deltaPosition, b.position - b.deltaPosition);
+  const float current = engine::Vector2::Distance(a.position, b.position);
+  return current - previous;
+}
+
+void Zoom::SetUiEnabled(bool enabled) {
+  if (engine::UiSystem* ui = engine::UiSystem::Find())
+    ui->SetEnabled(enabled);
+}

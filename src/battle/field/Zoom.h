@@ -1,0 +1,22 @@
+// Zooms the main camera by a two-finger pinch (or the mouse wheel) within size limits; the UI
+// ignores the pointer during a pinch.
+#pragma once
+
+#include "platform/core/Component.h"
+
+class Zoom : public engine::Component {
+ public:
+  // Pinch distance one wheel step stands for, in pixels.
+  static constexpr float WHEEL_STEP_PIXELS = 40.0f;
+
+  float maxSize = 40.0f;
+  float minSize = 4.0f;
+
+  void Update() override;
+  // Changes the size as if the pinch distance grew by `pinchPixels`.
+  void ApplyPinch(float pinchPixels);
+
+ private:
+  static float TwoTouchPinch();
+  static void SetUiEnabled(bool enabled);
+};
