@@ -1,0 +1,75 @@
+#include "fortress/weapons/TurretWeaponBlockCtl.h"
+
+#include <cmath>
+
+#include "battle/TeamDto.h"
+#include "gamedata/blocks/BaseWeaponBlockMeta.h"
+#include "platform/core/Time.h"
+#include "platform/physics/Collider2D.h"
+#include "platform/physics/Physics2D.h"
+
+namespace {
+double Now() {
+  return engine::Time::Get().time();
+}
+}  // namespace
+
+void TurretWeaponBlockCtl::Init(const TeamDto& teamDto, IWeaponBlockMeta& iWeaponBlockMeta) {
+  part_ = &TakePart(iWeaponBlockMeta);
+  side_ = &teamDto;
+  nextAttackTime_ = Now();
+}
+
+void TurretWeaponBlockCtl::Update() {
+  if (!part_ || nextAttackTime_ >= Now())
+    return;
+  if (target_.Exists())
+    TryKeepTarget();
+  else
+    Acquire();
+}
+
+void TurretWeaponBlockCtl::TryKeepTarget() {
+  if (Keeps(target_.Vars()))
+    Fire();
+  else
+    target_ = WeaponTarget();
+}
+
+bool TurretWeaponBlockCtl::Keeps(IVars* vars) const {
+  if (!vars || vars->ObjState() != ObjState::Default)
+    return false;
+  const float distance = engine::Vector2::Distance(transform().position(), target_.Position());
+  return distance <= part_->Radius() + OUTER_OF_RADIUS_OFFSET;
+}
+
+void TurretWeaponBlockCtl::Acquire() {
+  engine::Collider2D* hit = engine::Physics2D::OverlapCircle(
+      transform().position(), part_->Radius(), side_->EnemyLayerMask());
+  if (!hit)
+    return;
+  WeaponTarget candidate(hit->gameObject());
+  if (candidate.Vars() && candidate.Vars()->ObjState() == ObjState::Default)
+    target_ = candidate;
+}
+
+void TurretWeaponBlockCtl::Fire() {
+  nextAttackTime_ = Now() + Interval();
+  if (projectilePrefab) {
+    engine::GameObject& projectile = projectilePrefab->Instantiate();
+    projectile.transform().SetPosition((muzzle ? muzzle->transform() : transform()).position());
+    projectile.transform().SetRotationZ(0.0f);
+    Launch(projectile);
+  }
+  TurnNose();
+}
+
+void TurretWeaponBlockCtl::TurnNose() {
+  if (nose)
+    nose->transform().SetRotationZ(AngleTo(transform().position(), target_.Center()));
+}
+
+float TurretWeaponBlockCtl::AngleTo(engine::Vector2 from, engine::Vector2 to) {
+  float degrees = std::atan2(to.y - from.y, to.x - from.x) * engine::mathf::kRad2Deg;
+  return degrees < 0.0f ? degrees + 360.0f : degrees;
+}

@@ -1,0 +1,54 @@
+// The shared core of the turrets: locks on to one enemy within Radius, keeps it up to
+// OUTER_OF_RADIUS_OFFSET beyond, forgets it when it turns stealthy or goes, and fires a
+// projectile from the muzzle every interval, turning the nose toward the target.
+#pragma once
+
+#include <memory>
+
+#include "fortress/battle/IWeaponBlockCtl.h"
+#include "fortress/weapons/WeaponTarget.h"
+#include "platform/core/Assets.h"
+#include "platform/core/Component.h"
+
+class BaseWeaponBlockMeta;
+
+class TurretWeaponBlockCtl : public engine::Component, public IWeaponBlockCtl {
+ public:
+  static constexpr float OUTER_OF_RADIUS_OFFSET = 0.5f;
+
+  std::shared_ptr<const engine::Template> projectilePrefab;
+  // Turned toward the target at each shot; optional.
+  engine::GameObject* nose = nullptr;
+  // Where projectiles appear; the piece itself when null.
+  engine::GameObject* muzzle = nullptr;
+
+  void Init(const TeamDto& teamDto, IWeaponBlockMeta& iWeaponBlockMeta) final;
+  void Update() override;
+
+  const WeaponTarget& Target() const { return target_; }
+  double NextAttackTime() const { return nextAttackTime_; }
+  // Degrees counter-clockwise from +x, in [0, 360).
+  static float AngleTo(engine::Vector2 from, engine::Vector2 to);
+
+ protected:
+  // The behaviour's own part; throws for another class.
+  virtual BaseWeaponBlockMeta& TakePart(IWeaponBlockMeta& meta) = 0;
+  virtual double Interval() const = 0;
+  // Sets up a fired projectile and plays the shot's sound.
+  virtual void Launch(engine::GameObject& projectile) = 0;
+
+  const TeamDto& Side() const { return *side_; }
+  BaseWeaponBlockMeta& Part() const { return *part_; }
+
+ private:
+  void TryKeepTarget();
+  void Acquire();
+  bool Keeps(IVars* vars) const;
+  void Fire();
+  void TurnNose();
+
+  const TeamDto* side_ = nullptr;
+  BaseWeaponBlockMeta* part_ = nullptr;
+  WeaponTarget target_;
+  double nextAttackTime_ = 0.0;
+};

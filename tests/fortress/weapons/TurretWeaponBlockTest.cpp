@@ -1,0 +1,176 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+#include "battle/TeamDto.h"
+#include "battle/unit/UnitStatus.h"
+#include "battle/unit/UnitVars.h"
+#include "fortress/weapons/BowgunArrowWeaponMovementCtl.h"
+#include "fortress/weapons/BowgunWeaponBlockCtl.h"
+#include "gamedata/blocks/WeaponBlockMetas.h"
+#include "platform/EngineSetup.h"
+#include "platform/core/Assets.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Scene.h"
+#include "platform/core/SceneManager.h"
+#include "platform/headless/HeadlessPlatform.h"
+#include "platform/physics/BoxCollider2D.h"
+#include "platform/physics/CircleCollider2D.h"
+#include "platform/physics/Rigidbody2D.h"
+#include "shell/LayerName.h"
+
+using namespace engine;
+
+namespace {
+
+// The fortress side: its weapons fire on the player's units.
+StoredTeamDto FortressSide() {
+  TeamValues v;
+  v.team = Team::Enemy;
+  v.direction = {1.0f, 0.0f};
+  v.enemyLayerMask = LayerName::AllyMask;
+  v.allyWeaponLayer = LayerName::EnemyWeapon;
+  v.enemyBulletLayer = LayerName::AllyBullet;
+  return StoredTeamDto(v);
+}
+
+struct TurretFixture : ::testing::Test {
+  HeadlessPlatform platform;
+  Engine engine{platform};
+  StoredTeamDto side = FortressSide();
+  BowgunBlockMeta bowgunMeta;
+  int shots = 0;
+
+  TurretFixture() { InstallAppSystems(engine); }
+
+  Scene& scene() { return engine.scenes().activeScene(); }
+
+  void RunSeconds(double seconds) {
+    for (int i = 0; i < static_cast<int>(seconds * 60.0 + 0.5); ++i)
+      engine.RunFrame();
+  }
+
+  // A unit of the player, 0.5 wide and 1 high, standing at `position`.
+  GameObject& PlaceEnemy(Vector3 position, int hp = 1000) {
+    GameObject& unit = scene().Instantiate(
+        [hp](GameObject& root) {
+          root.AddComponent<BoxCollider2D>().SetSize({0.5f, 1.0f});
+          auto& status = root.AddComponent<UnitStatus>();
+          status.Setup(
+              hp, [] {}, 1);
+          auto& vars = root.AddComponent<UnitVars>();
+          vars.SetUnitStatus(&status);
+          vars.SetCenterOffset({0.0f, 0.5f, 0.0f});
+        },
+        "Unit");
+    unit.SetLayer(LayerName::Ally);
+    unit.transform().SetPosition(position);
+    return unit;
+  }
+
+  std::shared_ptr<const Template> ArrowTemplate() {
+    return std::make_shared<Template>("Weapons/Arrow", [this](GameObject& root) {
+      ++shots;
+      auto& body = root.AddComponent<Rigidbody2D>();
+      body.SetGravityScale(0.0f);
+      root.AddComponent<CircleCollider2D>().SetRadius(0.1f);
+      root.GetComponent<CircleCollider2D>()->SetIsTrigger(true);
+      root.AddComponent<BowgunArrowWeaponMovementCtl>();
+    });
+  }
+
+  BowgunWeaponBlockCtl& PlaceBowgun(GameObject** noseOut = nullptr) {
+    GameObject& piece = scene().Instantiate(
+        [](GameObject& root) { root.AddComponent<BowgunWeaponBlockCtl>(); }, "Bowgun");
+    GameObject& nose = scene().Instantiate([](GameObject&) {}, "Nose");
+    nose.SetParent(&piece);
+    auto& ctl = *piece.GetComponent<BowgunWeaponBlockCtl>();
+    ctl.projectilePrefab = ArrowTemplate();
+    ctl.nose = &nose;
+    ctl.Init(side, bowgunMeta);
+    if (noseOut)
+      *noseOut = &nose;
+    return ctl;
+  }
+};
+
+TEST_F(TurretFixture, ABowgunAcquiresWithinRadiusKeepsHalfAUnitBeyondAndThenForgets) {
+  GameObject* nose = nullptr;
+  BowgunWeaponBlockCtl& bowgun = PlaceBowgun(&nose);
+  // Position 4.6 away: only the collider's near edge (4.35) lies inside the 4.5 circle.
+  GameObject& unit = PlaceEnemy({4.6f, 0.0f, 0.0f});
+  engine.RunFrame();
+  engine.RunFrame();
+  EXPECT_EQ(bowgun.Target().Object(), &unit);
+  RunSeconds(0.1);
+  EXPECT_EQ(shots, 1);
+  EXPECT_GT(nose->transform().rotationZ(), 0.0f);
+  EXPECT_LT(nose->transform().rotationZ(), 90.0f);
+
+  unit.transform().SetPosition({5.0f, 0.0f, 0.0f});
+  RunSeconds(1.0);
+  EXPECT_EQ(shots, 2) << "kept at exactly Radius + 0.5";
+
+  unit.transform().SetPosition({5.05f, 0.0f, 0.0f});
+  RunSeconds(3.0);
+  EXPECT_EQ(shots, 2);
+  EXPECT_EQ(bowgun.Target().Object(), nullptr);
+}
+
+TEST_F(TurretFixture, ArrowsHomeOnTheTargetAndDealAttackPowerOncePerInterval) {
+  PlaceBowgun();
+  GameObject& unit = PlaceEnemy({3.0f, 1.0f, 0.0f});
+  RunSeconds(2.5);
+  // Shots at about 0.03 s, 1.03 s and 2.03 s; each arrow needs about 0.8 s.
+  EXPECT_EQ(shots, 3);
+  EXPECT_EQ(unit.GetComponent<UnitStatus>()->HP().Value(), 1000 - 2 * 10);
+}
+
+TEST_F(TurretFixture, AStealthyEnemyIsNeitherKeptNorAcquired) {
+  BowgunWeaponBlockCtl& bowgun = PlaceBowgun();
+  GameObject& sneaky = PlaceEnemy({2.0f, 0.0f, 0.0f});
+  RunSeconds(0.1);
+  ASSERT_EQ(bowgun.Target().Object(), &sneaky);
+  sneaky.GetComponent<UnitVars>()->SetObjState(ObjState::Stealth);
+  RunSeconds(1.0);
+  EXPECT_EQ(shots, 1);
+  EXPECT_EQ(bowgun.Target().Object(), nullptr);
+
+  GameObject& plain = PlaceEnemy({-3.0f, 0.0f, 0.0f});
+  RunSeconds(0.1);
+  EXPECT_EQ(bowgun.Target().Object(), nullptr) << "the stealthy one comes first in the query";
+  scene().Destroy(sneaky);
+  RunSeconds(0.1);
+  EXPECT_EQ(bowgun.Target().Object(), &plain);
+}
+
+TEST_F(TurretFixture, AnArrowWhoseTargetDiedGoesWithoutDamage) {
+  PlaceBowgun();
+  GameObject& first = PlaceEnemy({4.0f, 0.0f, 0.0f});
+  GameObject& bystander = PlaceEnemy({2.0f, 0.4f, 0.0f});
+  RunSeconds(0.1);
+  ASSERT_EQ(shots, 1);
+  scene().Destroy(first);
+  RunSeconds(1.0);
+  EXPECT_EQ(bystander.GetComponent<UnitStatus>()->HP().Value(), 1000)
+      << "the arrow ignores what it passes and vanishes with its target";
+}
+
+TEST(TurretWeaponBlock, InitRejectsAnotherKindsPart) {
+  HeadlessPlatform platform;
+  Engine engine{platform};
+  InstallAppSystems(engine);
+  StoredTeamDto side = FortressSide();
+  CannonBlockMeta cannon;
+  GameObject& piece = engine.scenes().activeScene().Instantiate(
+      [](GameObject& root) { root.AddComponent<BowgunWeaponBlockCtl>(); }, "Bowgun");
+  try {
+    piece.GetComponent<BowgunWeaponBlockCtl>()->Init(side, cannon);
+    FAIL() << "no error";
+  } catch (const std::invalid_argument& e) {
+    EXPECT_STREQ(e.what(), "BowgunWeaponBlockMetaを渡して！");
+  }
+}
+
+}  // namespace
