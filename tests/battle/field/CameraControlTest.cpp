@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <optional>
 
+#include "battle/field/CameraBackgroundFitter.h"
 #include "battle/field/DragCamera.h"
 #include "battle/field/FieldInitializer.h"
 #include "battle/field/Zoom.h"
@@ -11,6 +13,8 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Input.h"
 #include "platform/core/Scene.h"
+#include "platform/core/Sprite.h"
+#include "platform/core/SpriteRenderer.h"
 #include "platform/headless/HeadlessPlatform.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
@@ -147,6 +151,23 @@ TEST_F(CameraScene, PinchAndWheelZoomWithinTheSizeLimits) {
   platform_.At(platform_.framesPolled() + 1, [](engine::Input& in) { in.FeedScroll(1); });
   Run(1);
   EXPECT_NEAR(camera_->orthographicSize(), 10 - Zoom::WHEEL_STEP_PIXELS * 10 / 720.0f * 2, 1e-4f);
+}
+
+TEST_F(CameraScene, BackdropFillsTheViewWhereverTheCameraGoes) {
+  engine::GameObject& backdrop = scene().CreateObject("Backdrop");
+  auto& picture = backdrop.AddComponent<engine::SpriteRenderer>(
+      std::make_shared<engine::Sprite>(engine::Sprite::Filled("sky", 200, 400, 0xffffffff)));
+  backdrop.AddComponent<CameraBackgroundFitter>(picture);
+  camera_->SetOrthographicSize(8);
+  camera_->gameObject().transform().SetPosition({-3, 2, -10});
+  Run(2);
+  const engine::Rect shown = picture.bounds();
+  const engine::Rect view = camera_->viewRect();
+  EXPECT_NEAR(shown.x, view.x, 1e-4f);
+  EXPECT_NEAR(shown.xMax(), view.xMax(), 1e-4f);
+  EXPECT_NEAR(shown.y, view.y, 1e-4f);
+  EXPECT_NEAR(shown.yMax(), view.yMax(), 1e-4f);
+  EXPECT_FLOAT_EQ(backdrop.transform().position().z, 0);
 }
 
 }  // namespace
