@@ -1,0 +1,238 @@
+#include "battle/carrier/BulletCtl.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "battle/StateObserver.h"
+#include "battle/TeamDto.h"
+#include "battle/spawn/SpawnPanelModel.h"
+#include "battle/unit/CharacterMovementCtl.h"
+#include "battle/unit/Destroyer.h"
+#include "battle/unit/FlyCtl.h"
+#include "battle/unit/UnitStatus.h"
+#include "battle/unit/UnitVars.h"
+#include "fortress/battle/BlockCtl.h"
+#include "gamedata/blocks/OrdinaryBlockMetas.h"
+#include "gamedata/units/UnitMetas.h"
+#include "platform/EngineSetup.h"
+#include "platform/core/Animator.h"
+#include "platform/core/Assets.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Scene.h"
+#include "platform/core/SceneManager.h"
+#include "platform/headless/HeadlessPlatform.h"
+#include "platform/physics/Physics2D.h"
+#include "shell/LayerName.h"
+
+using namespace engine;
+
+namespace {
+
+StoredTeamDto AttackerSide() {
+  TeamValues v;
+  v.team = Team::Ally;
+  v.direction = {-1.0f, 0.0f};
+  v.layer = LayerName::Ally;
+  v.enemyLayerMask = LayerName::EnemyMask;
+  v.allyFacilityLayer = LayerName::AllyFacility;
+  v.enemyFacilityLayerMask = LayerName::EnemyFacilityMask;
+  v.allyBulletLayer = LayerName::AllyBullet;
+  return StoredTeamDto(v);
+}
+
+std::shared_ptr<const AnimatorController> UnitAnimations() {
+  auto c = std::make_shared<AnimatorController>();
+  c->AddClip({"Idle", 1.0f, true});
+  c->AddState("Idle", "Idle");
+  c->AddBool(CharacterMovementCtl::IS_MOVING);
+  c->AddTrigger(CharacterMovementCtl::TRIGGER_ATTACK);
+  c->SetDefaultState("Idle");
+  return c;
+}
+
+void BuildUnit(GameObject& root) {
+  auto& rb = root.AddComponent<Rigidbody2D>();
+  rb.SetFreezeRotation(true);
+  auto& box = root.AddComponent<BoxCollider2D>();
+  box.SetSize({0.5f, 1.0f});
+  box.SetOffset({0.0f, 0.5f});
+  root.AddComponent<UnitStatus>();
+  root.AddComponent<UnitVars>();
+  root.AddComponent<Animator>(UnitAnimations());
+  root.AddComponent<FlyCtl>().SetEnabled(false);
+  root.AddComponent<CharacterMovementCtl>();
+  root.scene().CreateObject(CharacterMovementCtl::KINTOUN, &root).SetActive(false);
+}
+
+// A round carrier that flies straight: no gravity, no drag.
+void BuildCarrier(GameObject& root) {
+  auto& rb = root.AddComponent<Rigidbody2D>();
+  rb.SetGravityScale(0.0f);
+  rb.SetMass(1.0f);
+  auto& solid = root.AddComponent<CircleCollider2D>();
+  solid.SetRadius(0.3f);
+  auto& trigger = root.AddComponent<CircleCollider2D>();
+  trigger.SetRadius(0.3f);
+  trigger.SetIsTrigger(true);
+  trigger.SetEnabled(false);
+  root.AddComponent<UnitStatus>();
+  auto& ctl = root.AddComponent<BulletCtl>();
+  ctl.circleCollider2DForCollision = &solid;
+  ctl.circleCollider2DForTrigger = &trigger;
+}
+
+struct CarrierFixture : ::testing::Test {
+  HeadlessPlatform platform;
+  Engine engine{platform};
+  StoredTeamDto side = AttackerSide();
+  BarbarianMeta barbarian;
+  GiantMeta giant;
+  std::shared_ptr<SpawnPanelModel> panel = SpawnPanelModel::Create();
+  std::shared_ptr<Template> figure = std::make_shared<Template>("Units/Figure", [](GameObject&) {});
+
+  CarrierFixture() {
+    InstallAppSystems(engine);
+    StateObserver::Reset();
+    Destroyer::Reset();
+    StateObserver::Instance().SetSpawnPanelModel(panel);
+    RegisterUnit(barbarian);
+    RegisterUnit(giant);
+  }
+
+  void RegisterUnit(const AbsUnitMeta& meta) {
+    auto& assets = engine.GetSystem<Assets>();
+    assets.RegisterTemplate(meta.PrefabPath(), BuildUnit);
+    if (!assets.IsRegistered(meta.SoulPrefabPath()))
+      assets.RegisterTemplate(meta.SoulPrefabPath(), [](GameObject&) {});
+  }
+
+  Scene& scene() { return engine.scenes().activeScene(); }
+
+  // A carrier taken from the pool and launched from `at` with `velocity`.
+  BulletCtl& Launch(const AbsUnitMeta& meta, Vector3 at, Vector2 velocity, bool ground = true) {
+    GameObject& carrier = scene().Instantiate(BuildCarrier, "Bullet");
+    carrier.transform().SetPosition(at);
+    auto& ctl = *carrier.GetComponent<BulletCtl>();
+    Task<void> setup = ctl.SetupAsync(side, meta, figure);
+    while (!setup.IsCompleted())
+      engine.RunFrame();
+    ctl.SetupForShoot(ground);
+    carrier.SetActive(true);
+    carrier.GetComponent<Rigidbody2D>()->SetVelocity(velocity);
+    return ctl;
+  }
+
+  UnitStatus& Block(const AbsBlockMeta& meta, Vector3 at, int hp) {
+    GameObject& block = scene().CreateObject("Block");
+    block.SetLayer(LayerName::EnemyFacility);
+    block.transform().SetPosition(at);
+    block.AddComponent<BoxCollider2D>().SetSize({0.5f, 4.0f});
+    auto& status = block.AddComponent<UnitStatus>();
+    status.Setup(
+        hp, [] {}, 1);
+    block.AddComponent<BlockCtl>().SetBlockMeta(&meta);
+    return status;
+  }
+
+  void RunSeconds(double seconds) {
+    for (int i = 0; i < static_cast<int>(seconds * 60.0 + 0.5); ++i)
+      engine.RunFrame();
+  }
+};
+
+}  // namespace
+
+TEST(BulletDamage, RoundsTheRatedPowerToTheNearestIntegerWithHalvesToEven) {
+  struct Case {
+    int power;
+    float rate;
+    int damage;
+  };
+  const Case cases[] = {{1, 0.5f, 0}, {1, 1.5f, 2},   {1, 2.5f, 2},   {3, 0.5f, 2}, {5, 0.5f, 2},
+                        {7, 0.5f, 4}, {25, 1.0f, 25}, {25, 0.7f, 18}, {10, 0.0f, 0}};
+  for (const Case& c : cases)
+    EXPECT_EQ(BulletCtl::BlockDamage(c.rate, c.power), c.damage)
+        << "power " << c.power << " rate " << c.rate;
+}
+
+TEST_F(CarrierFixture, DamagesAStruckBlockOnlyAtOrAboveTheAttackSpeed) {
+  struct Case {
+    float speed;
+    int damage;
+  };
+  WoodBlockMeta wood;
+  wood.SetDamageRate(0.5f);
+  const float threshold = barbarian.BulletMeta().SpeedMagnitudeForAttack();
+  barbarian.BulletMeta().SetPower(5);
+  const Case cases[] = {{threshold + 3.0f, 2}, {threshold - 2.0f, 0}};
+  float y = 0.0f;
+  for (const Case& c : cases) {
+    UnitStatus& block = Block(wood, {0.0f, y, 0.0f}, 100);
+    Launch(barbarian, {1.5f, y, 0.0f}, {-c.speed, 0.0f});
+    RunSeconds(0.5);
+    EXPECT_EQ(block.HP().Value(), 100 - c.damage) << "speed " << c.speed;
+    y += 10.0f;
+  }
+}
+
+TEST_F(CarrierFixture, APiercingCarrierDamagesEachBlockItPassesThrough) {
+  WoodBlockMeta wood;
+  wood.SetDamageRate(1.0f);
+  giant.BulletMeta().SetPower(10);
+  ASSERT_TRUE(giant.BulletMeta().IsPiercing());
+  UnitStatus& first = Block(wood, {0.0f, 0.0f, 0.0f}, 100);
+  UnitStatus& second = Block(wood, {-2.0f, 0.0f, 0.0f}, 100);
+  BulletCtl& carrier = Launch(giant, {2.0f, 0.0f, 0.0f}, {-12.0f, 0.0f});
+  RunSeconds(0.6);
+  EXPECT_EQ(first.HP().Value(), 90);
+  EXPECT_EQ(second.HP().Value(), 90);
+  EXPECT_LT(carrier.transform().position().x, -2.0f) << "it passed through both";
+}
+
+TEST_F(CarrierFixture, ReleasesTheUnitAtItsPositionAfterTheFlightTimeOfItsLaunch) {
+  struct Case {
+    bool ground;
+    float flightTime;
+  };
+  const Case cases[] = {{true, barbarian.BulletMeta().LifeTime()},
+                        {false, barbarian.BulletMeta().LifeTimeForFly()}};
+  for (const Case& c : cases) {
+    Destroyer::Reset();
+    BulletCtl& carrier = Launch(barbarian, {0.0f, 5.0f, 0.0f}, {0.0f, 0.0f}, c.ground);
+    GameObject& unit = *carrier.unit();
+    RunSeconds(c.flightTime - 0.05);
+    ASSERT_FALSE(unit.activeSelf()) << "ground " << c.ground;
+    int frames = 0;
+    while (!unit.activeSelf() && frames < 10) {
+      engine.RunFrame();
+      ++frames;
+    }
+    ASSERT_LE(frames, 6) << "ground " << c.ground;
+    EXPECT_NEAR(unit.transform().position().y, 5.0f - 0.5f, 1e-3f)
+        << "feet at the carrier's centre";
+    EXPECT_EQ(unit.GetComponent<FlyCtl>()->enabled(), !c.ground);
+    EXPECT_TRUE(carrier.isReleased());
+  }
+}
+
+TEST_F(CarrierFixture, ACarrierShotDownReleasesItsUnitAtOnceAndIsRemovedShortlyAfter) {
+  BulletCtl& carrier = Launch(barbarian, {-3.0f, 4.0f, 0.0f}, {0.0f, 0.0f});
+  GameObject& unit = *carrier.unit();
+  GameObject& body = carrier.gameObject();
+  bool removed = false;
+  body.OnDestroyed([&removed] { removed = true; });
+  RunSeconds(0.1);
+
+  carrier.GetComponent<UnitStatus>()->TakeDamage(barbarian.BulletMeta().HP());
+
+  EXPECT_TRUE(unit.activeSelf());
+  EXPECT_NEAR(unit.transform().position().x, -3.0f, 1e-3f);
+  EXPECT_NEAR(unit.transform().position().y, 3.5f, 1e-3f);
+  EXPECT_GT(body.transform().position().y, 30.0f) << "lifted away from the field";
+  RunSeconds(0.1);
+  EXPECT_FALSE(removed);
+  RunSeconds(0.2);
+  EXPECT_TRUE(removed);
+  EXPECT_TRUE(unit.activeSelf()) << "the flight timer does not release twice";
+}
