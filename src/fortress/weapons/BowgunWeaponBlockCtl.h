@@ -10,5 +10,5 @@ class BowgunWeaponBlockCtl : public TurretWeaponBlockCtl {
  protected:
   BaseWeaponBlockMeta& TakePart(IWeaponBlockMeta& meta) override;
   double Interval() const override { return INTERVAL; }
-  void Launch(engine::GameObject& projectile) override;
+  void PlayShotSound() override;
 };

@@ -2,6 +2,8 @@
 
 #include "battle/TeamDto.h"
 #include "fortress/weapons/TurretWeaponBlockCtl.h"
+#include "fortress/weapons/WeaponHits.h"
+#include "gamedata/blocks/BaseWeaponBlockMeta.h"
 #include "platform/core/Scene.h"
 #include "platform/core/Time.h"
 #include "platform/physics/Collider2D.h"
@@ -53,4 +55,8 @@ void HomingWeaponMovementCtl::Touch(engine::GameObject* other) {
 
 void HomingWeaponMovementCtl::RemoveSelf() {
   gameObject().scene().Destroy(gameObject());
+}
+
+void HomingWeaponMovementCtl::DamageTarget() const {
+  DamageObject(target_.Object(), part_->AttackPower());
 }

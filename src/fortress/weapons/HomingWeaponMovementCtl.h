@@ -4,6 +4,7 @@
 
 #include <memory>
 
+#include "fortress/weapons/TurretProjectile.h"
 #include "fortress/weapons/WeaponTarget.h"
 #include "platform/core/Assets.h"
 #include "platform/core/Component.h"
@@ -11,13 +12,14 @@
 class BaseWeaponBlockMeta;
 class TeamDto;
 
-class HomingWeaponMovementCtl : public engine::Component {
+class HomingWeaponMovementCtl : public engine::Component, public TurretProjectile {
  public:
   // Shown where the projectile arrives; optional.
   std::shared_ptr<const engine::Template> hitEffectPrefab;
 
   // Puts the projectile on the side's weapon layer.
-  void Init(const TeamDto& teamDto, engine::GameObject& target, const BaseWeaponBlockMeta& part);
+  void Init(const TeamDto& teamDto, engine::GameObject& target,
+            const BaseWeaponBlockMeta& part) override;
   void Update() override;
   void OnTriggerEnter2D(engine::Collider2D& other) override;
   void OnCollisionEnter2D(const engine::Collision2D& collision) override;
@@ -28,6 +30,8 @@ class HomingWeaponMovementCtl : public engine::Component {
   virtual bool Turns() const = 0;
   // Plays the hit sound and applies the effect.
   virtual void Arrive() = 0;
+  // Deals AttackPower to the target.
+  void DamageTarget() const;
 
   const TeamDto& Side() const { return *side_; }
   const BaseWeaponBlockMeta& Part() const { return *part_; }

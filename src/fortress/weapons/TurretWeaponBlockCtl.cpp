@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "battle/TeamDto.h"
+#include "fortress/weapons/TurretProjectile.h"
 #include "gamedata/blocks/BaseWeaponBlockMeta.h"
 #include "platform/core/Time.h"
 #include "platform/physics/Collider2D.h"
@@ -59,8 +60,10 @@ void TurretWeaponBlockCtl::Fire() {
     engine::GameObject& projectile = projectilePrefab->Instantiate();
     projectile.transform().SetPosition((muzzle ? muzzle->transform() : transform()).position());
     projectile.transform().SetRotationZ(0.0f);
-    Launch(projectile);
+    if (auto* flight = projectile.GetComponent<TurretProjectile>())
+      flight->Init(*side_, *target_.Object(), *part_);
   }
+  PlayShotSound();
   TurnNose();
 }
 

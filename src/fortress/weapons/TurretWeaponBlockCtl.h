@@ -34,8 +34,8 @@ class TurretWeaponBlockCtl : public engine::Component, public IWeaponBlockCtl {
   // The behaviour's own part; throws for another class.
   virtual BaseWeaponBlockMeta& TakePart(IWeaponBlockMeta& meta) = 0;
   virtual double Interval() const = 0;
-  // Sets up a fired projectile and plays the shot's sound.
-  virtual void Launch(engine::GameObject& projectile) = 0;
+  // The shot's sound; silent by default.
+  virtual void PlayShotSound() {}
 
   const TeamDto& Side() const { return *side_; }
   BaseWeaponBlockMeta& Part() const { return *part_; }

@@ -8,6 +8,8 @@
 #include "battle/unit/UnitVars.h"
 #include "fortress/weapons/BowgunArrowWeaponMovementCtl.h"
 #include "fortress/weapons/BowgunWeaponBlockCtl.h"
+#include "fortress/weapons/CannonBulletWeaponMovementCtl.h"
+#include "fortress/weapons/CannonWeaponBlockCtl.h"
 #include "gamedata/blocks/WeaponBlockMetas.h"
 #include "platform/EngineSetup.h"
 #include "platform/core/Assets.h"
@@ -69,35 +71,39 @@ struct TurretFixture : ::testing::Test {
     return unit;
   }
 
-  std::shared_ptr<const Template> ArrowTemplate() {
-    return std::make_shared<Template>("Weapons/Arrow", [this](GameObject& root) {
+  template <class Flight>
+  std::shared_ptr<const Template> ProjectileTemplate() {
+    return std::make_shared<Template>("Weapons/Projectile", [this](GameObject& root) {
       ++shots;
-      auto& body = root.AddComponent<Rigidbody2D>();
-      body.SetGravityScale(0.0f);
+      root.AddComponent<Rigidbody2D>().SetGravityScale(0.0f);
       root.AddComponent<CircleCollider2D>().SetRadius(0.1f);
       root.GetComponent<CircleCollider2D>()->SetIsTrigger(true);
-      root.AddComponent<BowgunArrowWeaponMovementCtl>();
+      root.AddComponent<Flight>();
     });
   }
 
-  BowgunWeaponBlockCtl& PlaceBowgun(GameObject** noseOut = nullptr) {
-    GameObject& piece = scene().Instantiate(
-        [](GameObject& root) { root.AddComponent<BowgunWeaponBlockCtl>(); }, "Bowgun");
-    GameObject& nose = scene().Instantiate([](GameObject&) {}, "Nose");
-    nose.SetParent(&piece);
-    auto& ctl = *piece.GetComponent<BowgunWeaponBlockCtl>();
-    ctl.projectilePrefab = ArrowTemplate();
-    ctl.nose = &nose;
-    ctl.Init(side, bowgunMeta);
-    if (noseOut)
-      *noseOut = &nose;
+  template <class Ctl, class Flight>
+  Ctl& PlaceTurret(IWeaponBlockMeta& meta) {
+    GameObject& piece =
+        scene().Instantiate([](GameObject& root) { root.AddComponent<Ctl>(); }, "Turret");
+    nose = &scene().Instantiate([](GameObject&) {}, "Nose");
+    nose->SetParent(&piece);
+    auto& ctl = *piece.GetComponent<Ctl>();
+    ctl.projectilePrefab = ProjectileTemplate<Flight>();
+    ctl.nose = nose;
+    ctl.Init(side, meta);
     return ctl;
   }
+
+  BowgunWeaponBlockCtl& PlaceBowgun() {
+    return PlaceTurret<BowgunWeaponBlockCtl, BowgunArrowWeaponMovementCtl>(bowgunMeta);
+  }
+
+  GameObject* nose = nullptr;
 };
 
 TEST_F(TurretFixture, ABowgunAcquiresWithinRadiusKeepsHalfAUnitBeyondAndThenForgets) {
-  GameObject* nose = nullptr;
-  BowgunWeaponBlockCtl& bowgun = PlaceBowgun(&nose);
+  BowgunWeaponBlockCtl& bowgun = PlaceBowgun();
   // Position 4.6 away: only the collider's near edge (4.35) lies inside the 4.5 circle.
   GameObject& unit = PlaceEnemy({4.6f, 0.0f, 0.0f});
   engine.RunFrame();
@@ -155,6 +161,18 @@ TEST_F(TurretFixture, AnArrowWhoseTargetDiedGoesWithoutDamage) {
   RunSeconds(1.0);
   EXPECT_EQ(bystander.GetComponent<UnitStatus>()->HP().Value(), 1000)
       << "the arrow ignores what it passes and vanishes with its target";
+}
+
+TEST_F(TurretFixture, ACannonFiresEveryOneAndAHalfSecondsWithBallsThatDoNotTurn) {
+  CannonBlockMeta cannonMeta;
+  PlaceTurret<CannonWeaponBlockCtl, CannonBulletWeaponMovementCtl>(cannonMeta);
+  GameObject& unit = PlaceEnemy({-2.0f, -1.0f, 0.0f});
+  RunSeconds(0.5);
+  EXPECT_NEAR(nose->transform().rotationZ(), 180.0f + 14.04f, 0.1f) << "towards the centre";
+  RunSeconds(2.7);
+  // Shots at about 0.03 s, 1.53 s and 3.03 s; a ball needs about 0.5 s.
+  EXPECT_EQ(shots, 3);
+  EXPECT_EQ(unit.GetComponent<UnitStatus>()->HP().Value(), 1000 - 2 * 20);
 }
 
 TEST(TurretWeaponBlock, InitRejectsAnotherKindsPart) {
