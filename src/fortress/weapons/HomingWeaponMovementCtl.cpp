@@ -45,11 +45,7 @@ void HomingWeaponMovementCtl::Touch(engine::GameObject* other) {
     return;
   arrived_ = true;
   RemoveSelf();
-  if (hitEffectPrefab) {
-    engine::GameObject& effect = hitEffectPrefab->Instantiate();
-    effect.transform().SetPosition(transform().position());
-    effect.transform().SetRotationZ(0.0f);
-  }
+  ShowEffect(hitEffectPrefab, transform().position());
   Arrive();
 }
 

@@ -10,6 +10,8 @@
 #include "fortress/weapons/BowgunWeaponBlockCtl.h"
 #include "fortress/weapons/CannonBulletWeaponMovementCtl.h"
 #include "fortress/weapons/CannonWeaponBlockCtl.h"
+#include "fortress/weapons/RocketLauncherWeaponBlockCtl.h"
+#include "fortress/weapons/RocketWeaponMovementCtl.h"
 #include "gamedata/blocks/WeaponBlockMetas.h"
 #include "platform/EngineSetup.h"
 #include "platform/core/Assets.h"
@@ -173,6 +175,47 @@ TEST_F(TurretFixture, ACannonFiresEveryOneAndAHalfSecondsWithBallsThatDoNotTurn)
   // Shots at about 0.03 s, 1.53 s and 3.03 s; a ball needs about 0.5 s.
   EXPECT_EQ(shots, 3);
   EXPECT_EQ(unit.GetComponent<UnitStatus>()->HP().Value(), 1000 - 2 * 20);
+}
+
+enum class Afterwards { TargetWalksOff, TargetDies };
+
+TEST_F(TurretFixture, ARocketExplodesAtTheFixedPointWhateverBecomesOfItsTarget) {
+  for (Afterwards afterwards : {Afterwards::TargetWalksOff, Afterwards::TargetDies}) {
+    SCOPED_TRACE(static_cast<int>(afterwards));
+    RocketLauncherBlockMeta meta;
+    auto& launcher = PlaceTurret<RocketLauncherWeaponBlockCtl, RocketWeaponMovementCtl>(meta);
+    std::weak_ptr<void> marker;
+    launcher.projectilePrefab =
+        std::make_shared<Template>("Weapons/Rocket", [this, &marker](GameObject& root) {
+          ++shots;
+          auto& rocket = root.AddComponent<RocketWeaponMovementCtl>();
+          rocket.lockOnMarkerPrefab = std::make_shared<Template>(
+              "Weapons/LockOn", [&marker](GameObject& m) { marker = m.lifetime(); });
+        });
+    GameObject& target = PlaceEnemy({3.0f, 0.0f, 0.0f});
+    RunSeconds(0.1);
+    ASSERT_EQ(shots, 1);
+    ASSERT_FALSE(marker.expired());
+    GameObject& bystander = PlaceEnemy({3.0f, 0.1f, 0.0f});
+    if (afterwards == Afterwards::TargetDies)
+      scene().Destroy(target);
+    else
+      target.transform().SetPosition({-4.0f, 0.0f, 0.0f});
+    RunSeconds(1.0);
+    EXPECT_EQ(bystander.GetComponent<UnitStatus>()->HP().Value(), 1000) << "still flying";
+    RunSeconds(0.5);
+    EXPECT_EQ(bystander.GetComponent<UnitStatus>()->HP().Value(), 1000 - 20);
+    EXPECT_TRUE(marker.expired());
+    if (afterwards == Afterwards::TargetWalksOff) {
+      EXPECT_EQ(target.GetComponent<UnitStatus>()->HP().Value(), 1000);
+    }
+    scene().Destroy(launcher.gameObject());
+    scene().Destroy(bystander);
+    if (afterwards == Afterwards::TargetWalksOff)
+      scene().Destroy(target);
+    engine.RunFrame();
+    shots = 0;
+  }
 }
 
 TEST(TurretWeaponBlock, InitRejectsAnotherKindsPart) {
