@@ -122,7 +122,6 @@ TEST_F(BallFixture, ExplodesWhereItIsWithoutDamageOnceTheTargetOrTheCannonIsGone
 
     EXPECT_EQ(explosions, 1) << "target gone " << targetGone;
     EXPECT_GT(explodedAt.x, 2.5f) << "target gone " << targetGone;
-    if (!targetGone)
-      EXPECT_EQ(targetStatus.HP().Value(), 100);
+    EXPECT_TRUE(targetGone || targetStatus.HP().Value() == 100) << "no damage";
   }
 }
