@@ -10,6 +10,8 @@
 #include "fortress/weapons/BowgunWeaponBlockCtl.h"
 #include "fortress/weapons/CannonBulletWeaponMovementCtl.h"
 #include "fortress/weapons/CannonWeaponBlockCtl.h"
+#include "fortress/weapons/MudBallWeaponMovementCtl.h"
+#include "fortress/weapons/MudWeaponBlockCtl.h"
 #include "fortress/weapons/RocketLauncherWeaponBlockCtl.h"
 #include "fortress/weapons/RocketWeaponMovementCtl.h"
 #include "gamedata/blocks/WeaponBlockMetas.h"
@@ -216,6 +218,36 @@ TEST_F(TurretFixture, ARocketExplodesAtTheFixedPointWhateverBecomesOfItsTarget) 
     engine.RunFrame();
     shots = 0;
   }
+}
+
+TEST_F(TurretFixture, OneMudBallDamagesAndSlowsEveryEnemyAroundWhereItLands) {
+  MudBlockMeta meta;
+  meta.WeaponBlockMeta().SetAttackPower(7);
+  auto& mud = PlaceTurret<MudWeaponBlockCtl, MudBallWeaponMovementCtl>(meta);
+  mud.nose = nullptr;
+  GameObject& target = PlaceEnemy({2.0f, 0.0f, 0.0f});
+  std::vector<UnitStatus*> hit = {target.GetComponent<UnitStatus>(),
+                                  PlaceEnemy({2.3f, 0.0f, 0.0f}).GetComponent<UnitStatus>(),
+                                  PlaceEnemy({1.6f, 0.0f, 0.0f}).GetComponent<UnitStatus>()};
+  UnitStatus& farAway = *PlaceEnemy({3.5f, 0.0f, 0.0f}).GetComponent<UnitStatus>();
+  int frames = 0;
+  while (hit[0]->HP().Value() == 1000 && frames++ < 120)
+    engine.RunFrame();
+  for (UnitStatus* status : hit) {
+    EXPECT_EQ(status->HP().Value(), 1000 - 7);
+    EXPECT_FLOAT_EQ(status->SlowStatus().factor, 0.4f);
+    EXPECT_NEAR(status->SlowStatus().seconds, 1.5f, 0.02f);
+  }
+  EXPECT_EQ(farAway.HP().Value(), 1000);
+  EXPECT_EQ(farAway.SlowStatus(), UnitStatus::DEFAULT_SLOW_STATUS);
+
+  RunSeconds(1.0);
+  ASSERT_LT(hit[1]->SlowStatus().seconds, 0.6f);
+  while (hit[0]->HP().Value() == 1000 - 7 && frames++ < 240)
+    engine.RunFrame();
+  EXPECT_EQ(hit[1]->HP().Value(), 1000 - 2 * 7);
+  EXPECT_FLOAT_EQ(hit[1]->SlowStatus().factor, 0.4f);
+  EXPECT_NEAR(hit[1]->SlowStatus().seconds, 1.5f, 0.02f) << "a second ball renews the slow";
 }
 
 TEST(TurretWeaponBlock, InitRejectsAnotherKindsPart) {
