@@ -6,6 +6,9 @@
 
 #include "battle/StateObserver.h"
 #include "battle/TeamDto.h"
+#include "battle/carrier/CarrierLauncher.h"
+#include "battle/catapult/CtpShootCtl.h"
+#include "battle/catapult/ShootDto.h"
 #include "battle/spawn/SpawnPanelModel.h"
 #include "battle/unit/CharacterMovementCtl.h"
 #include "battle/unit/Destroyer.h"
@@ -98,6 +101,7 @@ struct CarrierFixture : ::testing::Test {
     StateObserver::Instance().SetSpawnPanelModel(panel);
     RegisterUnit(barbarian);
     RegisterUnit(giant);
+    engine.GetSystem<Assets>().RegisterTemplate(barbarian.BulletMeta().PrefabPath(), BuildCarrier);
   }
 
   void RegisterUnit(const AbsUnitMeta& meta) {
@@ -235,4 +239,48 @@ TEST_F(CarrierFixture, ACarrierShotDownReleasesItsUnitAtOnceAndIsRemovedShortlyA
   RunSeconds(0.2);
   EXPECT_TRUE(removed);
   EXPECT_TRUE(unit.activeSelf()) << "the flight timer does not release twice";
+}
+
+TEST_F(CarrierFixture,
+       EachLaunchOfTheCatapultPushesTheNextPreparedCarrierOfItsKindUntilNoneIsLeft) {
+  auto kind = std::make_shared<BarbarianMeta>();
+  CarrierLauncher launcher;
+  Task<void> fill = launcher.FillAsync(side, *kind, 2, {5.0f, 2.0f, 0.0f}, figure);
+  while (!fill.IsCompleted())
+    engine.RunFrame();
+  ASSERT_EQ(launcher.Remaining(kind->ID()), 2u);
+
+  GameObject& nose = scene().CreateObject("Nose");
+  auto& catapult = scene()
+                       .CreateObject("Catapult")
+                       .AddComponent<CtpShootCtl>(nose.transform(), std::vector<GameObject*>{});
+  launcher.Listen(catapult);
+  CarrierLaunchDto launch{{kind, {-1.0f, 0.0f, 0.0f}, false},
+                          {4.0f, 20.0f, 0.0f},
+                          45.0f,
+                          {-400.0f, 0.0f, 0.0f},
+                          {-8.0f, 0.0f, 0.0f}};
+  catapult.OnLaunch().OnNext(launch);
+  engine.RunFrame();
+
+  ASSERT_EQ(launcher.Remaining(kind->ID()), 1u);
+  BulletCtl* launched = nullptr;
+  int pooled = 0;
+  for (GameObject* o : scene().roots()) {
+    auto* ctl = o->GetComponent<BulletCtl>();
+    if (ctl && o->activeSelf())
+      launched = ctl;
+    if (ctl && !o->activeSelf())
+      ++pooled;
+  }
+  EXPECT_EQ(pooled, 1);
+  ASSERT_NE(launched, nullptr);
+  EXPECT_FALSE(launched->isGround);
+  EXPECT_NEAR(launched->transform().position().y, 20.0f, 0.5f);
+  EXPECT_NEAR(launched->GetComponent<Rigidbody2D>()->velocity().x, -8.0f, 0.5f);
+
+  EXPECT_NE(launcher.Launch(launch), nullptr);
+  EXPECT_EQ(launcher.Launch(launch), nullptr) << "a used carrier never returns to the pool";
+  launch.Shot.UnitMeta = std::make_shared<GiantMeta>();
+  EXPECT_EQ(launcher.Launch(launch), nullptr) << "no pool for the kind";
 }

@@ -1,0 +1,38 @@
+// The catapult's carriers per unit kind, built before the battle; each launch the catapult
+// announces activates and pushes the next prepared carrier of its kind.
+#pragma once
+
+#include <deque>
+#include <map>
+#include <memory>
+
+#include "platform/core/Disposable.h"
+#include "platform/core/Math.h"
+#include "platform/core/Task.h"
+
+namespace engine {
+class Template;
+}
+class AbsUnitMeta;
+class BulletCtl;
+class CtpShootCtl;
+struct CarrierLaunchDto;
+class TeamDto;
+
+class CarrierLauncher {
+ public:
+  // Builds `quantity` carriers of the kind at `at`, one after the other, and queues them.
+  engine::Task<void> FillAsync(const TeamDto& teamDto, const AbsUnitMeta& unitMeta, int quantity,
+                               engine::Vector3 at,
+                               std::shared_ptr<const engine::Template> unitInBulletPrefab);
+  // Launches a carrier for each launch of `catapult` until this launcher is destroyed.
+  void Listen(CtpShootCtl& catapult);
+  // The launched carrier, or null when the kind has none prepared (nothing is launched).
+  BulletCtl* Launch(const CarrierLaunchDto& launch);
+
+  std::size_t Remaining(int unitId) const;
+
+ private:
+  std::map<int, std::deque<BulletCtl*>> bulletDict;
+  engine::Disposable launchSubscription_;
+};
