@@ -160,22 +160,29 @@ TEST(BulletDamage, RoundsTheRatedPowerToTheNearestIntegerWithHalvesToEven) {
         << "power " << c.power << " rate " << c.rate;
 }
 
-TEST_F(CarrierFixture, DamagesAStruckBlockOnlyAtOrAboveTheAttackSpeed) {
+TEST_F(CarrierFixture, DamagesAStruckBlockOnlyAtOrAboveTheAttackSpeedAndMarksASurvivingOne) {
   struct Case {
     float speed;
-    int damage;
+    int blockHp;
+    int hpAfter;
+    int effects;
   };
   WoodBlockMeta wood;
   wood.SetDamageRate(0.5f);
   const float threshold = barbarian.BulletMeta().SpeedMagnitudeForAttack();
   barbarian.BulletMeta().SetPower(5);
-  const Case cases[] = {{threshold + 3.0f, 2}, {threshold - 2.0f, 0}};
+  const Case cases[] = {
+      {threshold + 3.0f, 100, 98, 1}, {threshold - 2.0f, 100, 100, 0}, {threshold + 3.0f, 2, 0, 0}};
+  int effects = 0;
+  auto effect = std::make_shared<Template>("Effects/Hit", [&effects](GameObject&) { ++effects; });
   float y = 0.0f;
   for (const Case& c : cases) {
-    UnitStatus& block = Block(wood, {0.0f, y, 0.0f}, 100);
-    Launch(barbarian, {1.5f, y, 0.0f}, {-c.speed, 0.0f});
+    effects = 0;
+    UnitStatus& block = Block(wood, {0.0f, y, 0.0f}, c.blockHp);
+    Launch(barbarian, {1.5f, y, 0.0f}, {-c.speed, 0.0f}).hitEffectPrefab = effect;
     RunSeconds(0.5);
-    EXPECT_EQ(block.HP().Value(), 100 - c.damage) << "speed " << c.speed;
+    EXPECT_EQ(block.HP().Value(), c.hpAfter) << "speed " << c.speed << " hp " << c.blockHp;
+    EXPECT_EQ(effects, c.effects) << "speed " << c.speed << " hp " << c.blockHp;
     y += 10.0f;
   }
 }
