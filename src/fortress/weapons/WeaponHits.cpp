@@ -16,13 +16,21 @@ bool DamageObject(const engine::GameObject* object, int damage) {
   return status != nullptr;
 }
 
-std::vector<UnitStatus*> StatusesOf(const std::vector<engine::Collider2D*>& colliders) {
-  std::vector<UnitStatus*> statuses;
+std::vector<WeaponHit> HitsOf(const std::vector<engine::Collider2D*>& colliders) {
+  std::vector<WeaponHit> hits;
   for (engine::Collider2D* collider : colliders) {
     UnitStatus* status = StatusOf(&collider->gameObject());
-    if (status && std::find(statuses.begin(), statuses.end(), status) == statuses.end())
-      statuses.push_back(status);
+    const auto same = [status](const WeaponHit& hit) { return hit.status == status; };
+    if (status && std::none_of(hits.begin(), hits.end(), same))
+      hits.push_back({status, collider});
   }
+  return hits;
+}
+
+std::vector<UnitStatus*> StatusesOf(const std::vector<engine::Collider2D*>& colliders) {
+  std::vector<UnitStatus*> statuses;
+  for (const WeaponHit& hit : HitsOf(colliders))
+    statuses.push_back(hit.status);
   return statuses;
 }
 

@@ -10,6 +10,7 @@
 #include "fortress/weapons/BowgunWeaponBlockCtl.h"
 #include "fortress/weapons/CannonBulletWeaponMovementCtl.h"
 #include "fortress/weapons/CannonWeaponBlockCtl.h"
+#include "fortress/weapons/HedgehogWeaponBlockCtl.h"
 #include "fortress/weapons/MudBallWeaponMovementCtl.h"
 #include "fortress/weapons/MudWeaponBlockCtl.h"
 #include "fortress/weapons/RocketLauncherWeaponBlockCtl.h"
@@ -41,14 +42,20 @@ StoredTeamDto FortressSide() {
   return StoredTeamDto(v);
 }
 
-struct TurretFixture : ::testing::Test {
+struct PositionRecorder : Component {
+  explicit PositionRecorder(std::vector<Vector3>& where) : where(where) {}
+  void Start() override { where.push_back(transform().position()); }
+  std::vector<Vector3>& where;
+};
+
+struct WeaponFixture : ::testing::Test {
   HeadlessPlatform platform;
   Engine engine{platform};
   StoredTeamDto side = FortressSide();
   BowgunBlockMeta bowgunMeta;
   int shots = 0;
 
-  TurretFixture() { InstallAppSystems(engine); }
+  WeaponFixture() { InstallAppSystems(engine); }
 
   Scene& scene() { return engine.scenes().activeScene(); }
 
@@ -103,13 +110,34 @@ struct TurretFixture : ::testing::Test {
     return PlaceTurret<BowgunWeaponBlockCtl, BowgunArrowWeaponMovementCtl>(bowgunMeta);
   }
 
+  template <class Ctl>
+  Ctl& PlaceWeapon(IWeaponBlockMeta& meta, Vector3 position = {}) {
+    GameObject& piece =
+        scene().Instantiate([](GameObject& root) { root.AddComponent<Ctl>(); }, "Weapon");
+    piece.transform().SetPosition(position);
+    auto& ctl = *piece.GetComponent<Ctl>();
+    ctl.Init(side, meta);
+    return ctl;
+  }
+
+  // A template that records where each of its objects appears.
+  std::shared_ptr<const Template> Recorder(std::vector<Vector3>& where) {
+    return std::make_shared<Template>("Effects/Hit", [this, &where](GameObject& root) {
+      root.AddComponent<PositionRecorder>(where);
+    });
+  }
+
   GameObject* nose = nullptr;
 };
 
-TEST_F(TurretFixture, ABowgunAcquiresWithinRadiusKeepsHalfAUnitBeyondAndThenForgets) {
+TEST_F(WeaponFixture, ABowgunAcquiresWithinRadiusKeepsHalfAUnitBeyondAndThenForgets) {
   BowgunWeaponBlockCtl& bowgun = PlaceBowgun();
   // Position 4.6 away: only the collider's near edge (4.35) lies inside the 4.5 circle.
-  GameObject& unit = PlaceEnemy({4.6f, 0.0f, 0.0f});
+  GameObject& unit = PlaceEnemy({4.8f, 0.0f, 0.0f});
+  RunSeconds(0.5);
+  EXPECT_EQ(bowgun.Target().Object(), nullptr) << "its near edge 4.55 away";
+  EXPECT_EQ(shots, 0);
+  unit.transform().SetPosition({4.6f, 0.0f, 0.0f});
   engine.RunFrame();
   engine.RunFrame();
   EXPECT_EQ(bowgun.Target().Object(), &unit);
@@ -128,7 +156,7 @@ TEST_F(TurretFixture, ABowgunAcquiresWithinRadiusKeepsHalfAUnitBeyondAndThenForg
   EXPECT_EQ(bowgun.Target().Object(), nullptr);
 }
 
-TEST_F(TurretFixture, ArrowsHomeOnTheTargetAndDealAttackPowerOncePerInterval) {
+TEST_F(WeaponFixture, ArrowsHomeOnTheTargetAndDealAttackPowerOncePerInterval) {
   PlaceBowgun();
   GameObject& unit = PlaceEnemy({3.0f, 1.0f, 0.0f});
   RunSeconds(2.5);
@@ -137,7 +165,7 @@ TEST_F(TurretFixture, ArrowsHomeOnTheTargetAndDealAttackPowerOncePerInterval) {
   EXPECT_EQ(unit.GetComponent<UnitStatus>()->HP().Value(), 1000 - 2 * 10);
 }
 
-TEST_F(TurretFixture, AStealthyEnemyIsNeitherKeptNorAcquired) {
+TEST_F(WeaponFixture, AStealthyEnemyIsNeitherKeptNorAcquired) {
   BowgunWeaponBlockCtl& bowgun = PlaceBowgun();
   GameObject& sneaky = PlaceEnemy({2.0f, 0.0f, 0.0f});
   RunSeconds(0.1);
@@ -155,7 +183,7 @@ TEST_F(TurretFixture, AStealthyEnemyIsNeitherKeptNorAcquired) {
   EXPECT_EQ(bowgun.Target().Object(), &plain);
 }
 
-TEST_F(TurretFixture, AnArrowWhoseTargetDiedGoesWithoutDamage) {
+TEST_F(WeaponFixture, AnArrowWhoseTargetDiedGoesWithoutDamage) {
   PlaceBowgun();
   GameObject& first = PlaceEnemy({4.0f, 0.0f, 0.0f});
   GameObject& bystander = PlaceEnemy({2.0f, 0.4f, 0.0f});
@@ -167,7 +195,7 @@ TEST_F(TurretFixture, AnArrowWhoseTargetDiedGoesWithoutDamage) {
       << "the arrow ignores what it passes and vanishes with its target";
 }
 
-TEST_F(TurretFixture, ACannonFiresEveryOneAndAHalfSecondsWithBallsThatDoNotTurn) {
+TEST_F(WeaponFixture, ACannonFiresEveryOneAndAHalfSecondsWithBallsThatDoNotTurn) {
   CannonBlockMeta cannonMeta;
   PlaceTurret<CannonWeaponBlockCtl, CannonBulletWeaponMovementCtl>(cannonMeta);
   GameObject& unit = PlaceEnemy({-2.0f, -1.0f, 0.0f});
@@ -181,7 +209,7 @@ TEST_F(TurretFixture, ACannonFiresEveryOneAndAHalfSecondsWithBallsThatDoNotTurn)
 
 enum class Afterwards { TargetWalksOff, TargetDies };
 
-TEST_F(TurretFixture, ARocketExplodesAtTheFixedPointWhateverBecomesOfItsTarget) {
+TEST_F(WeaponFixture, ARocketExplodesAtTheFixedPointWhateverBecomesOfItsTarget) {
   for (Afterwards afterwards : {Afterwards::TargetWalksOff, Afterwards::TargetDies}) {
     SCOPED_TRACE(static_cast<int>(afterwards));
     RocketLauncherBlockMeta meta;
@@ -220,7 +248,7 @@ TEST_F(TurretFixture, ARocketExplodesAtTheFixedPointWhateverBecomesOfItsTarget) 
   }
 }
 
-TEST_F(TurretFixture, OneMudBallDamagesAndSlowsEveryEnemyAroundWhereItLands) {
+TEST_F(WeaponFixture, OneMudBallDamagesAndSlowsEveryEnemyAroundWhereItLands) {
   MudBlockMeta meta;
   meta.WeaponBlockMeta().SetAttackPower(7);
   auto& mud = PlaceTurret<MudWeaponBlockCtl, MudBallWeaponMovementCtl>(meta);
@@ -250,7 +278,26 @@ TEST_F(TurretFixture, OneMudBallDamagesAndSlowsEveryEnemyAroundWhereItLands) {
   EXPECT_NEAR(hit[1]->SlowStatus().seconds, 1.5f, 0.02f) << "a second ball renews the slow";
 }
 
-TEST(TurretWeaponBlock, InitRejectsAnotherKindsPart) {
+TEST_F(WeaponFixture, AHedgehogHitsEveryEnemyInRangeOncePerHalfSecond) {
+  UnitStatus& right = *PlaceEnemy({0.5f, 0.0f, 0.0f}).GetComponent<UnitStatus>();
+  GameObject& left = PlaceEnemy({-0.6f, 0.0f, 0.0f});
+  left.GetComponent<UnitVars>()->SetObjState(ObjState::Stealth);
+  UnitStatus& outside = *PlaceEnemy({1.0f, 0.0f, 0.0f}).GetComponent<UnitStatus>();
+  RunSeconds(0.05);  // the physics sees the placed units from its next tick on
+  HedgehogBlockMeta meta;
+  auto& hedgehog = PlaceWeapon<HedgehogWeaponBlockCtl>(meta);
+  std::vector<Vector3> effects;
+  hedgehog.hitEffectPrefab = Recorder(effects);
+  RunSeconds(1.0);
+  EXPECT_EQ(right.HP().Value(), 1000 - 2 * 5);
+  EXPECT_EQ(left.GetComponent<UnitStatus>()->HP().Value(), 1000 - 2 * 5) << "no state check";
+  EXPECT_EQ(outside.HP().Value(), 1000);
+  ASSERT_EQ(effects.size(), 4u);
+  EXPECT_FLOAT_EQ(effects[0].x, 0.25f);
+  EXPECT_FLOAT_EQ(effects[1].x, -0.35f);
+}
+
+TEST(WeaponBlock, InitRejectsAnotherKindsPart) {
   HeadlessPlatform platform;
   Engine engine{platform};
   InstallAppSystems(engine);
