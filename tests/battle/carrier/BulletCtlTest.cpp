@@ -234,6 +234,10 @@ TEST_F(CarrierFixture, ACarrierShotDownReleasesItsUnitAtOnceAndIsRemovedShortlyA
   bool removed = false;
   body.OnDestroyed([&removed] { removed = true; });
   RunSeconds(0.1);
+  const float coef = barbarian.BulletMeta().UnitBulletInScaleCOEF();
+  const GameObject& copy = scene().Get("Bullet/Figure");
+  EXPECT_EQ(copy.transform().localScale(), (Vector3{coef, coef, coef}));
+  EXPECT_NEAR(copy.transform().position().y, 4.0f - coef * 0.5f, 1e-3f) << "centred on the carrier";
 
   carrier.GetComponent<UnitStatus>()->TakeDamage(barbarian.BulletMeta().HP());
 
