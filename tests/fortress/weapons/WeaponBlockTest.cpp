@@ -131,12 +131,13 @@ struct WeaponFixture : ::testing::Test {
 };
 
 TEST_F(WeaponFixture, ABowgunAcquiresWithinRadiusKeepsHalfAUnitBeyondAndThenForgets) {
-  BowgunWeaponBlockCtl& bowgun = PlaceBowgun();
-  // Position 4.6 away: only the collider's near edge (4.35) lies inside the 4.5 circle.
   GameObject& unit = PlaceEnemy({4.8f, 0.0f, 0.0f});
+  RunSeconds(0.05);  // the physics sees the placed unit from its next tick on
+  BowgunWeaponBlockCtl& bowgun = PlaceBowgun();
   RunSeconds(0.5);
   EXPECT_EQ(bowgun.Target().Object(), nullptr) << "its near edge 4.55 away";
   EXPECT_EQ(shots, 0);
+  // Position 4.6 away: only the collider's near edge (4.35) lies inside the 4.5 circle.
   unit.transform().SetPosition({4.6f, 0.0f, 0.0f});
   engine.RunFrame();
   engine.RunFrame();
