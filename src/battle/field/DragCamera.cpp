@@ -6,11 +6,13 @@
 #include "platform/core/GameObject.h"
 
 void DragCamera::Awake() {
-  engine::Camera* camera = engine::Camera::main();
-  if (!camera)
-    return;
-  halfScreenHeight_ = camera->orthographicSize();
-  halfScreenWidth_ = camera->aspect() * halfScreenHeight_;
+  if (engine::Camera* camera = engine::Camera::main())
+    MeasureScreen(*camera);
+}
+
+void DragCamera::MeasureScreen(const engine::Camera& camera) {
+  halfScreenHeight_ = camera.orthographicSize();
+  halfScreenWidth_ = camera.aspect() * halfScreenHeight_;
 }
 
 void DragCamera::OnDrag(engine::PointerEventData& data) {
@@ -21,6 +23,7 @@ void DragCamera::Pan(engine::Vector2 pointerDelta) {
   engine::Camera* camera = engine::Camera::main();
   if (!camera)
     return;
+  MeasureScreen(*camera);
   const float unitsPerPixel = camera->orthographicSize() / camera->pixelHeight() * 2;
   engine::Vector2 d{-pointerDelta.x * unitsPerPixel, -pointerDelta.y * unitsPerPixel};
   if (isFixedY)

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "battle/TeamDto.h"
+#include "battle/field/EnsureComponent.h"
 #include "battle/field/TiledPicture.h"
 #include "battle/unit/UnitStatus.h"
 #include "fortress/battle/CrystalVars.h"
@@ -111,14 +112,10 @@ void FieldInitializer::SetupCrystal(engine::GameObject& crystal) {
     if (SoundAction* player = sound ? sound() : nullptr)
       player->BlockDestroy();
     if (!alive.expired())
-      ActiveScene().Destroy(*object);
+      object->scene().Destroy(*object);
   };
-  UnitStatus& status = crystal.GetComponent<UnitStatus>() ? *crystal.GetComponent<UnitStatus>()
-                                                          : crystal.AddComponent<UnitStatus>();
-  status.Setup(meta.HP, onDestroy, meta.Level, onInspector_);
-  CrystalVars& vars = crystal.GetComponent<CrystalVars>() ? *crystal.GetComponent<CrystalVars>()
-                                                          : crystal.AddComponent<CrystalVars>();
-  vars.Setup();
+  EnsureComponent<UnitStatus>(crystal).Setup(meta.HP, onDestroy, meta.Level, onInspector_);
+  EnsureComponent<CrystalVars>(crystal).Setup();
   crystal.SetLayer(teamDto_->AllyFacilityLayer());
 }
 

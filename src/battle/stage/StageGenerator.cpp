@@ -4,6 +4,7 @@
 
 #include "battle/StateObserver.h"
 #include "battle/TeamDto.h"
+#include "battle/field/EnsureComponent.h"
 #include "battle/field/FieldInitializer.h"
 #include "battle/unit/UnitStatus.h"
 #include "battle/unit/VectorMod.h"
@@ -25,12 +26,6 @@ namespace {
 
 engine::Assets& AssetsSystem() {
   return engine::Engine::Current().GetSystem<engine::Assets>();
-}
-
-template <class T>
-T& Ensure(engine::GameObject& object) {
-  T* component = object.GetComponent<T>();
-  return component ? *component : object.AddComponent<T>();
 }
 
 }  // namespace
@@ -64,7 +59,7 @@ engine::Task<void> StageGenerator::GenerateBlockAsync(
   engine::GameObject* block = co_await SpawnAsync(meta, position);
   Track(blockList_, *block);
   VectorMod::SetInitialRotation(block->transform());
-  co_await Ensure<BlockCtl>(*block).InitAsync(*teamDto_, meta, onInspector);
+  co_await EnsureComponent<BlockCtl>(*block).InitAsync(*teamDto_, meta, onInspector);
   auto* weaponMeta = dynamic_cast<IWeaponBlockMeta*>(&meta);
   auto* weapon = block->GetComponent<IWeaponBlockCtl>();
   if (weaponMeta && weapon)
@@ -93,7 +88,7 @@ engine::Task<engine::GameObject*> StageGenerator::SpawnMiniCrystalAsync(engine::
 
 void StageGenerator::SetupMiniCrystal(engine::GameObject& crystal,
                                       std::shared_ptr<const engine::Template> effect) {
-  MiniCrystalVars& vars = Ensure<MiniCrystalVars>(crystal);
+  MiniCrystalVars& vars = EnsureComponent<MiniCrystalVars>(crystal);
   const CrystalMeta& meta = teamDto_->MetaDto()->CrystalMeta;
   engine::GameObject* object = &crystal;
   auto onDestroy = [object, &vars, effect] {
@@ -103,8 +98,9 @@ void StageGenerator::SetupMiniCrystal(engine::GameObject& crystal,
     object->scene().Destroy(*object);
     effect->Instantiate().transform().SetPosition(centre);
   };
-  Ensure<UnitStatus>(crystal).Setup(meta.HPForMiniCrystal, onDestroy, meta.Level,
-                                    StateObserver::Instance().OnInspector().AsObservable());
+  EnsureComponent<UnitStatus>(crystal).Setup(
+      meta.HPForMiniCrystal, onDestroy, meta.Level,
+      StateObserver::Instance().OnInspector().AsObservable());
   vars.Setup();
   crystal.SetLayer(teamDto_->AllyFacilityLayer());
 }

@@ -116,6 +116,12 @@ TEST_F(CameraScene, DragPansAgainstThePointerWithinTheBattleBounds) {
   }
 }
 
+TEST_F(CameraScene, ZoomedOutViewStillStopsAtTheLeftEdge) {
+  camera_->SetOrthographicSize(6);
+  Drag({10, 360}, {1270, 360});
+  EXPECT_NEAR(CameraPos().x, -18.5f + 6 * 1280 / 720.0f, 1e-4f);
+}
+
 TEST_F(CameraScene, FixedYAndBoundsOnYKeepTheHeight) {
   drag_->isFixedY = true;
   Drag({640, 360}, {640, 100});
