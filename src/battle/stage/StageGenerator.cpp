@@ -1,5 +1,6 @@
 #include "battle/stage/StageGenerator.h"
 
+#include <memory>
 #include <utility>
 
 #include "battle/StateObserver.h"
@@ -59,7 +60,10 @@ engine::Task<void> StageGenerator::GenerateBlockAsync(
   engine::GameObject* block = co_await SpawnAsync(meta, position);
   Track(blockList_, *block);
   VectorMod::SetInitialRotation(block->transform());
+  std::weak_ptr<void> alive = block->lifetime();
   co_await EnsureComponent<BlockCtl>(*block).InitAsync(*teamDto_, meta, onInspector);
+  if (alive.expired())
+    co_return;
   auto* weaponMeta = dynamic_cast<IWeaponBlockMeta*>(&meta);
   auto* weapon = block->GetComponent<IWeaponBlockCtl>();
   if (weaponMeta && weapon)
