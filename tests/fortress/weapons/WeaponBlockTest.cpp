@@ -11,6 +11,8 @@
 #include "fortress/weapons/CannonBulletWeaponMovementCtl.h"
 #include "fortress/weapons/CannonWeaponBlockCtl.h"
 #include "fortress/weapons/HedgehogWeaponBlockCtl.h"
+#include "fortress/weapons/IronBallWeaponMovementCtl.h"
+#include "fortress/weapons/IronTrapWeaponBlockCtl.h"
 #include "fortress/weapons/MudBallWeaponMovementCtl.h"
 #include "fortress/weapons/MudWeaponBlockCtl.h"
 #include "fortress/weapons/RocketLauncherWeaponBlockCtl.h"
@@ -110,10 +112,16 @@ struct WeaponFixture : ::testing::Test {
     return PlaceTurret<BowgunWeaponBlockCtl, BowgunArrowWeaponMovementCtl>(bowgunMeta);
   }
 
+  // A weapon piece with 10 hit points that is removed when they are gone.
   template <class Ctl>
   Ctl& PlaceWeapon(IWeaponBlockMeta& meta, Vector3 position = {}) {
-    GameObject& piece =
-        scene().Instantiate([](GameObject& root) { root.AddComponent<Ctl>(); }, "Weapon");
+    GameObject& piece = scene().Instantiate(
+        [this](GameObject& root) {
+          root.AddComponent<UnitStatus>().Setup(
+              10, [this, &root] { scene().Destroy(root); }, 1);
+          root.AddComponent<Ctl>();
+        },
+        "Weapon");
     piece.transform().SetPosition(position);
     auto& ctl = *piece.GetComponent<Ctl>();
     ctl.Init(side, meta);
@@ -296,6 +304,50 @@ TEST_F(WeaponFixture, AHedgehogHitsEveryEnemyInRangeOncePerHalfSecond) {
   ASSERT_EQ(effects.size(), 4u);
   EXPECT_FLOAT_EQ(effects[0].x, 0.25f);
   EXPECT_FLOAT_EQ(effects[1].x, -0.35f);
+}
+
+TEST_F(WeaponFixture, ABrokenIronTrapDropsABallThatRollsTowardItsSideHittingUnitsAndCarriers) {
+  UnitStatus& unit = *PlaceEnemy({2.0f, -2.5f, 0.0f}).GetComponent<UnitStatus>();
+  GameObject& carrier = PlaceEnemy({4.0f, -2.5f, 0.0f});
+  carrier.SetLayer(LayerName::AllyBullet);
+  GameObject& ownUnit = PlaceEnemy({6.0f, -2.5f, 0.0f});
+  ownUnit.SetLayer(LayerName::Enemy);
+  RunSeconds(0.05);
+  IronTrapBlockMeta meta;
+  auto& trap = PlaceWeapon<IronTrapWeaponBlockCtl>(meta, {0.0f, 0.0f, 0.0f});
+  std::weak_ptr<void> ball;
+  IronBallWeaponMovementCtl* movement = nullptr;
+  trap.ballPrefab = std::make_shared<Template>("Weapons/IronBall", [&](GameObject& root) {
+    root.AddComponent<Rigidbody2D>().SetGravityScale(0.0f);
+    auto& circle = root.AddComponent<CircleCollider2D>();
+    circle.SetRadius(0.3f);
+    circle.SetIsTrigger(true);
+    movement = &root.AddComponent<IronBallWeaponMovementCtl>();
+    ball = root.lifetime();
+  });
+  RunSeconds(0.5);
+  EXPECT_EQ(movement, nullptr) << "nothing before the piece breaks";
+  trap.GetComponent<UnitStatus>()->TakeDamage(10);
+  engine.RunFrame();
+  ASSERT_NE(movement, nullptr);
+  GameObject& ballObject = movement->gameObject();
+  RunSeconds(0.5);
+  EXPECT_FALSE(movement->IsRolling());
+  EXPECT_FLOAT_EQ(ballObject.transform().position().x, 0.0f);
+  RunSeconds(0.5);
+  ASSERT_TRUE(movement->IsRolling());
+  const float groundedY = ballObject.transform().position().y;
+  EXPECT_LE(groundedY - 0.3f, IronBallWeaponMovementCtl::GROUND_Y);
+  RunSeconds(2.0);
+  EXPECT_GT(ballObject.transform().position().x, 3.0f);
+  EXPECT_FLOAT_EQ(ballObject.transform().position().y, groundedY);
+  EXPECT_LT(ballObject.transform().rotationZ(), 0.0f);
+  EXPECT_EQ(unit.HP().Value(), 1000 - 50);
+  EXPECT_EQ(carrier.GetComponent<UnitStatus>()->HP().Value(), 1000 - 50);
+  RunSeconds(1.0);
+  EXPECT_EQ(ownUnit.GetComponent<UnitStatus>()->HP().Value(), 1000);
+  RunSeconds(8.0);
+  EXPECT_TRUE(ball.expired()) << "gone beyond x = 30";
 }
 
 TEST(WeaponBlock, InitRejectsAnotherKindsPart) {
