@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -15,6 +16,8 @@
 #include "fortress/weapons/IronTrapWeaponBlockCtl.h"
 #include "fortress/weapons/MudBallWeaponMovementCtl.h"
 #include "fortress/weapons/MudWeaponBlockCtl.h"
+#include "fortress/weapons/PoisonGasWeaponMovementCtl.h"
+#include "fortress/weapons/PoisonWeaponBlockCtl.h"
 #include "fortress/weapons/RocketLauncherWeaponBlockCtl.h"
 #include "fortress/weapons/RocketWeaponMovementCtl.h"
 #include "gamedata/blocks/WeaponBlockMetas.h"
@@ -23,6 +26,8 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Scene.h"
 #include "platform/core/SceneManager.h"
+#include "platform/core/Sprite.h"
+#include "platform/core/SpriteRenderer.h"
 #include "platform/headless/HeadlessPlatform.h"
 #include "platform/physics/BoxCollider2D.h"
 #include "platform/physics/CircleCollider2D.h"
@@ -114,9 +119,12 @@ struct WeaponFixture : ::testing::Test {
 
   // A weapon piece with 10 hit points that is removed when they are gone.
   template <class Ctl>
-  Ctl& PlaceWeapon(IWeaponBlockMeta& meta, Vector3 position = {}) {
+  Ctl& PlaceWeapon(
+      IWeaponBlockMeta& meta, Vector3 position = {},
+      const std::function<void(GameObject&)>& more = [](GameObject&) {}) {
     GameObject& piece = scene().Instantiate(
-        [this](GameObject& root) {
+        [this, &more](GameObject& root) {
+          more(root);
           root.AddComponent<UnitStatus>().Setup(
               10, [this, &root] { scene().Destroy(root); }, 1);
           root.AddComponent<Ctl>();
@@ -348,6 +356,39 @@ TEST_F(WeaponFixture, ABrokenIronTrapDropsABallThatRollsTowardItsSideHittingUnit
   EXPECT_EQ(ownUnit.GetComponent<UnitStatus>()->HP().Value(), 1000);
   RunSeconds(8.0);
   EXPECT_TRUE(ball.expired()) << "gone beyond x = 30";
+}
+
+TEST_F(WeaponFixture, ABrokenPoisonPieceLeavesAGasThatHurtsEnemiesInItsBoxForTwentyFiveSeconds) {
+  // The cloud appears at (0, 0): its box reaches 0.5 to either side and 0.07 to 2.19 above it.
+  UnitStatus& inside = *PlaceEnemy({0.2f, 0.5f, 0.0f}).GetComponent<UnitStatus>();
+  UnitStatus& beside = *PlaceEnemy({0.8f, 0.5f, 0.0f}).GetComponent<UnitStatus>();
+  RunSeconds(0.05);
+  PoisonBlockMeta meta;
+  meta.WeaponBlockMeta().SetAttackPower(3);
+  auto& poison = PlaceWeapon<PoisonWeaponBlockCtl>(meta, {0.0f, 0.4f, 0.0f}, [](GameObject& root) {
+    // 0.8 high.
+    root.AddComponent<SpriteRenderer>().SetSprite(
+        std::make_shared<Sprite>(Sprite::Filled("p", 50, 80, 0)));
+  });
+  std::vector<Vector3> clouds;
+  std::weak_ptr<void> cloud;
+  poison.gasPrefab = std::make_shared<Template>("Weapons/Gas", [&](GameObject& root) {
+    root.AddComponent<PositionRecorder>(clouds);
+    root.AddComponent<PoisonGasWeaponMovementCtl>();
+    cloud = root.lifetime();
+  });
+  poison.GetComponent<UnitStatus>()->TakeDamage(10);
+  RunSeconds(1.0);
+  ASSERT_EQ(clouds.size(), 1u);
+  EXPECT_NEAR(clouds[0].y, 0.0f, 1e-5f);
+  EXPECT_EQ(inside.HP().Value(), 1000 - 2 * 3) << "once per 0.5 s";
+  EXPECT_EQ(beside.HP().Value(), 1000);
+  RunSeconds(23.9);
+  EXPECT_FALSE(cloud.expired());
+  RunSeconds(0.2);
+  EXPECT_TRUE(cloud.expired());
+  // A hit every 31 frames of 1/60 s, as the time must be past the next attack time.
+  EXPECT_EQ(inside.HP().Value(), 1000 - 49 * 3);
 }
 
 TEST(WeaponBlock, InitRejectsAnotherKindsPart) {
