@@ -14,6 +14,7 @@
 #include "fortress/weapons/HedgehogWeaponBlockCtl.h"
 #include "fortress/weapons/IronBallWeaponMovementCtl.h"
 #include "fortress/weapons/IronTrapWeaponBlockCtl.h"
+#include "fortress/weapons/MagnetWeaponBlockCtl.h"
 #include "fortress/weapons/MudBallWeaponMovementCtl.h"
 #include "fortress/weapons/MudWeaponBlockCtl.h"
 #include "fortress/weapons/PoisonGasWeaponMovementCtl.h"
@@ -389,6 +390,38 @@ TEST_F(WeaponFixture, ABrokenPoisonPieceLeavesAGasThatHurtsEnemiesInItsBoxForTwe
   EXPECT_TRUE(cloud.expired());
   // A hit every 31 frames of 1/60 s, as the time must be past the next attack time.
   EXPECT_EQ(inside.HP().Value(), 1000 - 49 * 3);
+}
+
+TEST_F(WeaponFixture, AMagnetPullsEnemiesInItsBoxTowardItsOwnSideWithItsPower) {
+  struct Case {
+    Vector2 direction;
+    int magnetPower;
+  };
+  for (const Case c : {Case{{1.0f, 0.0f}, 10}, Case{{-1.0f, 0.0f}, 25}}) {
+    SCOPED_TRACE(c.magnetPower);
+    side.SetDirection(c.direction);
+    // The box spans x 0.32 to 2.92 and y -0.32 to 0.32 whichever way the side faces.
+    std::vector<GameObject*> units = {&PlaceEnemy({1.62f, 0.0f, 0.0f}),
+                                      &PlaceEnemy({3.5f, 0.0f, 0.0f})};
+    for (GameObject* unit : units) {
+      auto& body = unit->AddComponent<Rigidbody2D>();
+      body.SetMass(1.0f);
+      body.SetGravityScale(0.0f);
+    }
+    RunSeconds(0.05);
+    MagnetBlockMeta meta;
+    auto& magnet = PlaceWeapon<MagnetWeaponBlockCtl>(meta);
+    magnet.magnetPower = c.magnetPower;
+    RunSeconds(0.2);  // 10 ticks, each adding power / 50 to the speed of a mass of 1
+    const Vector2 pulled = units[0]->GetComponent<Rigidbody2D>()->velocity();
+    EXPECT_NEAR(pulled.x, -c.direction.x * c.magnetPower * 10 / 50.0f, 0.05f);
+    EXPECT_NEAR(pulled.y, 0.0f, 1e-4f);
+    EXPECT_NEAR(units[1]->GetComponent<Rigidbody2D>()->velocity().x, 0.0f, 1e-4f);
+    EXPECT_EQ(units[0]->GetComponent<UnitStatus>()->HP().Value(), 1000) << "no damage";
+    for (GameObject* object : {units[0], units[1], &magnet.gameObject()})
+      scene().Destroy(*object);
+    engine.RunFrame();
+  }
 }
 
 TEST(WeaponBlock, InitRejectsAnotherKindsPart) {
