@@ -424,20 +424,38 @@ TEST_F(WeaponFixture, AMagnetPullsEnemiesInItsBoxTowardItsOwnSideWithItsPower) {
   }
 }
 
-TEST(WeaponBlock, InitRejectsAnotherKindsPart) {
+template <class Ctl>
+void ExpectRejects(IWeaponBlockMeta& wrongMeta, const char* message) {
   HeadlessPlatform platform;
   Engine engine{platform};
   InstallAppSystems(engine);
   StoredTeamDto side = FortressSide();
-  CannonBlockMeta cannon;
   GameObject& piece = engine.scenes().activeScene().Instantiate(
-      [](GameObject& root) { root.AddComponent<BowgunWeaponBlockCtl>(); }, "Bowgun");
+      [](GameObject& root) {
+        root.AddComponent<UnitStatus>().Setup(
+            10, [] {}, 1);
+        root.AddComponent<Ctl>();
+      },
+      "Weapon");
   try {
-    piece.GetComponent<BowgunWeaponBlockCtl>()->Init(side, cannon);
-    FAIL() << "no error";
+    piece.GetComponent<Ctl>()->Init(side, wrongMeta);
+    ADD_FAILURE() << "no error for " << message;
   } catch (const std::invalid_argument& e) {
-    EXPECT_STREQ(e.what(), "BowgunWeaponBlockMetaを渡して！");
+    EXPECT_STREQ(e.what(), message);
   }
+}
+
+TEST(WeaponBlock, InitRejectsAnotherKindsPartNamingItsOwn) {
+  CannonBlockMeta cannon;
+  BowgunBlockMeta bowgun;
+  ExpectRejects<BowgunWeaponBlockCtl>(cannon, "BowgunWeaponBlockMetaを渡して！");
+  ExpectRejects<CannonWeaponBlockCtl>(bowgun, "CannonWeaponBlockMetaを渡して！");
+  ExpectRejects<RocketLauncherWeaponBlockCtl>(bowgun, "RocketLauncherWeaponBlockMetaを渡して！");
+  ExpectRejects<MudWeaponBlockCtl>(bowgun, "MudWeaponBlockMetaを渡して！");
+  ExpectRejects<HedgehogWeaponBlockCtl>(bowgun, "HedgehogWeaponBlockMetaを渡して！");
+  ExpectRejects<IronTrapWeaponBlockCtl>(bowgun, "IronTrapWeaponBlockMetaを渡して！");
+  ExpectRejects<PoisonWeaponBlockCtl>(bowgun, "PoisonWeaponBlockMetaを渡して！");
+  ExpectRejects<MagnetWeaponBlockCtl>(bowgun, "MagnetWeaponBlockMetaを渡して！");
 }
 
 }  // namespace
