@@ -225,6 +225,49 @@ TEST_F(WeaponFixture, ACannonFiresEveryOneAndAHalfSecondsWithBallsThatDoNotTurn)
   EXPECT_EQ(unit.GetComponent<UnitStatus>()->HP().Value(), 1000 - 2 * 20);
 }
 
+TEST_F(WeaponFixture, EachTurretFiresAtItsOwnInterval) {
+  BowgunBlockMeta bowgun;
+  CannonBlockMeta cannon;
+  RocketLauncherBlockMeta rocket;
+  MudBlockMeta mud;
+  struct Case {
+    const char* kind;
+    std::function<TurretWeaponBlockCtl&()> place;
+    int shotsIn4_2Seconds;
+  };
+  const Case cases[] = {
+      {"bowgun", [&]() -> TurretWeaponBlockCtl& { return PlaceBowgun(); }, 5},
+      {"cannon",
+       [&]() -> TurretWeaponBlockCtl& {
+         return PlaceTurret<CannonWeaponBlockCtl, CannonBulletWeaponMovementCtl>(cannon);
+       },
+       3},
+      {"rocket launcher",
+       [&]() -> TurretWeaponBlockCtl& {
+         return PlaceTurret<RocketLauncherWeaponBlockCtl, RocketWeaponMovementCtl>(rocket);
+       },
+       2},
+      {"mud",
+       [&]() -> TurretWeaponBlockCtl& {
+         return PlaceTurret<MudWeaponBlockCtl, MudBallWeaponMovementCtl>(mud);
+       },
+       3},
+  };
+  GameObject& unit = PlaceEnemy({2.0f, 0.0f, 0.0f}, 100000);
+  RunSeconds(0.05);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.kind);
+    shots = 0;
+    TurretWeaponBlockCtl& turret = c.place();
+    // First shot on the second frame, then one a frame after each interval has passed.
+    RunSeconds(4.2);
+    EXPECT_EQ(shots, c.shotsIn4_2Seconds);
+    scene().Destroy(turret.gameObject());
+    RunSeconds(4.0);
+  }
+  EXPECT_LT(unit.GetComponent<UnitStatus>()->HP().Value(), 100000);
+}
+
 enum class Afterwards { TargetWalksOff, TargetDies };
 
 TEST_F(WeaponFixture, ARocketExplodesAtTheFixedPointWhateverBecomesOfItsTarget) {
