@@ -488,6 +488,18 @@ void ExpectRejects(IWeaponBlockMeta& wrongMeta, const char* message) {
   }
 }
 
+TEST_F(WeaponFixture, ARocketStillLandsOnItsPointWhenFramesStepFurtherThanItsMargin) {
+  RocketLauncherBlockMeta meta;
+  PlaceTurret<RocketLauncherWeaponBlockCtl, RocketWeaponMovementCtl>(meta);
+  GameObject& target = PlaceEnemy({2.9f, 0.3f, 0.0f});
+  RunSeconds(0.1);
+  ASSERT_EQ(shots, 1);
+  platform.SetFrameSeconds(0.2);  // half a unit a frame, five times the margin
+  for (int i = 0; i < 10; ++i)
+    engine.RunFrame();
+  EXPECT_EQ(target.GetComponent<UnitStatus>()->HP().Value(), 1000 - 20);
+}
+
 TEST(WeaponBlock, InitRejectsAnotherKindsPartNamingItsOwn) {
   CannonBlockMeta cannon;
   BowgunBlockMeta bowgun;
