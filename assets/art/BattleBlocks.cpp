@@ -197,8 +197,5 @@ std::vector<engine::Sprite> BattleArt::BlockDebris(int blockId) {
 }
 
 std::vector<int> BattleArt::BlockIds() {
-  std::vector<int> ids;
-  for (const Material& m : kMaterials)
-    ids.push_back(m.id);
-  return ids;
+  return draw::IdsOf(kMaterials);
 }

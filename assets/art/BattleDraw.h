@@ -1,6 +1,8 @@
 // Drawing helpers shared by the battle pictures.
 #pragma once
 
+#include <vector>
+
 #include "assets/art/DrawCanvas.h"
 
 namespace draw {
@@ -17,5 +19,14 @@ void Puffs(Canvas& c, float cx, float cy, float rx, float ry, int count, Rgb lig
 
 // A breaking block at time `t` (0 to 1): dust spreads and chunks of `a` to `b` fly and fall.
 void Rubble(Canvas& c, float t, Rgb a, Rgb b);
+
+// The ids of a table of looks, in table order.
+template <class Table>
+std::vector<int> IdsOf(const Table& table) {
+  std::vector<int> ids;
+  for (const auto& row : table)
+    ids.push_back(row.id);
+  return ids;
+}
 
 }  // namespace draw

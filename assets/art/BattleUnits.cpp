@@ -298,8 +298,5 @@ std::vector<engine::Sprite> BattleArt::UnitFrames(int unitId, UnitPose pose) {
 }
 
 std::vector<int> BattleArt::UnitIds() {
-  std::vector<int> ids;
-  for (const UnitLook& look : kUnits)
-    ids.push_back(look.id);
-  return ids;
+  return draw::IdsOf(kUnits);
 }

@@ -208,10 +208,7 @@ WeaponBlockArt BattleArt::WeaponBlock(int blockId) {
 }
 
 std::vector<int> BattleArt::WeaponBlockIds() {
-  std::vector<int> ids;
-  for (const WeaponLook& w : kWeapons)
-    ids.push_back(w.id);
-  return ids;
+  return draw::IdsOf(kWeapons);
 }
 
 namespace {

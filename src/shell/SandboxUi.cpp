@@ -21,6 +21,7 @@
 #include "shell/DialogWidget.h"
 #include "shell/LongPressButton.h"
 #include "shell/ScrollSnap.h"
+#include "shell/ShellUi.h"
 
 using engine::Color;
 using engine::GameObject;
@@ -64,22 +65,15 @@ RectTransform& Node(GameObject& parent, std::string name, Vector2 anchor, Vector
 }
 
 engine::Image& Panel(RectTransform& rect, Color color, float corner = 18.0f) {
-  auto& image = rect.gameObject().AddComponent<engine::Image>();
-  image.SetColor(color);
-  image.cornerRadius = corner;
-  return image;
+  return ShellUi::AddImage(rect.gameObject(), color, corner);
 }
 
 engine::Text& Label(GameObject& parent, std::string name, std::string text, float size,
                     TextAnchor alignment = TextAnchor::MiddleCenter, Color color = kCream) {
   RectTransform& rect = engine::CreateUiNode(parent, std::move(name));
   rect.SetAnchorsStretch({12.0f, 6.0f}, {-12.0f, -6.0f});
-  auto& label = rect.gameObject().AddComponent<engine::Text>();
+  engine::Text& label = ShellUi::AddLabel(rect.gameObject(), size, color, alignment);
   label.SetText(std::move(text));
-  label.SetFontSize(size);
-  label.alignment = alignment;
-  label.SetColor(color);
-  label.SetRaycastTarget(false);
   return label;
 }
 

@@ -7,12 +7,7 @@
 
 void UnitVars::Setup(const AbsUnitMeta& meta) {
   unitMeta_ = &meta;
-  unitStatus_ = GetComponent<::UnitStatus>();
+  TakeOwnUnitStatus();
   if (auto* box = GetComponent<engine::BoxCollider2D>())
-    centerOffset_ = UnitMod::CenterPosOffset(*box);
-}
-
-engine::Vector3 UnitVars::CenterPos() const {
-  const engine::Vector3 p = gameObject().transform().position();
-  return {p.x + centerOffset_.x, p.y + centerOffset_.y, centerOffset_.z};
+    SetCenterOffset(UnitMod::CenterPosOffset(*box));
 }

@@ -2,30 +2,9 @@
 // centre offset.
 #pragma once
 
-#include "battle/IVars.h"
-#include "platform/core/Component.h"
+#include "battle/StoredVars.h"
 
-class PieceVars : public engine::Component, public IVars {
+class PieceVars : public StoredVars {
  public:
-  explicit PieceVars(::ObjType type) : objType_(type) {}
-
-  // The position raised by CenterOffset, z taken from the offset.
-  engine::Vector3 CenterPos() const override;
-  engine::Vector3 CenterOffset() const override { return centerOffset_; }
-  void SetCenterOffset(engine::Vector3 offset) override { centerOffset_ = offset; }
-  ::UnitStatus* UnitStatus() const override { return unitStatus_; }
-  void SetUnitStatus(::UnitStatus* status) override { unitStatus_ = status; }
-  ::ObjType ObjType() const override { return objType_; }
-  void SetObjType(::ObjType type) override { objType_ = type; }
-  ::ObjState ObjState() const override { return objState_; }
-  void SetObjState(::ObjState state) override { objState_ = state; }
-
- protected:
-  void TakeOwnUnitStatus();
-
- private:
-  engine::Vector3 centerOffset_{};
-  ::UnitStatus* unitStatus_ = nullptr;
-  ::ObjType objType_;
-  ::ObjState objState_ = ::ObjState::Default;
+  using StoredVars::StoredVars;
 };

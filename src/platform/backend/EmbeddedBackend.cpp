@@ -13,20 +13,15 @@ namespace {
 // Runs `work` now; its failure becomes the task's, as a BackendError.
 template <class F>
 auto Run(F work) -> Task<decltype(work())> {
-  using R = decltype(work());
-  try {
-    if constexpr (std::is_void_v<R>) {
-      work();
-      return Task<void>::CompletedTask();
-    } else {
-      return Task<R>::FromResult(work());
+  return RunNow([&work] {
+    try {
+      return work();
+    } catch (const BackendError&) {
+      throw;
+    } catch (const std::exception& e) {
+      throw BackendError(BackendError::Code::Internal, e.what());
     }
-  } catch (const BackendError&) {
-    return Task<R>::FromException(std::current_exception());
-  } catch (const std::exception& e) {
-    return Task<R>::FromException(
-        std::make_exception_ptr(BackendError(BackendError::Code::Internal, e.what())));
-  }
+  });
 }
 
 }  // namespace

@@ -10,21 +10,6 @@ namespace {
   throw BackendError(BackendError::Code::Unavailable, "backend unavailable");
 }
 
-template <class F>
-auto Run(F work) -> Task<decltype(work())> {
-  using R = decltype(work());
-  try {
-    if constexpr (std::is_void_v<R>) {
-      work();
-      return Task<void>::CompletedTask();
-    } else {
-      return Task<R>::FromResult(work());
-    }
-  } catch (...) {
-    return Task<R>::FromException(std::current_exception());
-  }
-}
-
 }  // namespace
 
 Task<bool> FakeBackend::IsReachableAsync() {
@@ -33,14 +18,14 @@ Task<bool> FakeBackend::IsReachableAsync() {
 }
 
 Task<FieldMap> FakeBackend::GetUserAsync() {
-  return Run([this] {
+  return RunNow([this] {
     Enter();
     return userExists ? user : FieldMap{};
   });
 }
 
 Task<void> FakeBackend::SetUserAsync(FieldMap fields) {
-  return Run([this, fields = std::move(fields)] {
+  return RunNow([this, fields = std::move(fields)] {
     Enter();
     if (fields.empty())
       return;
@@ -52,7 +37,7 @@ Task<void> FakeBackend::SetUserAsync(FieldMap fields) {
 }
 
 Task<void> FakeBackend::IncrementGoldAsync(std::int64_t delta) {
-  return Run([this, delta] {
+  return RunNow([this, delta] {
     Enter();
     if (delta == 0)
       return;
@@ -63,7 +48,7 @@ Task<void> FakeBackend::IncrementGoldAsync(std::int64_t delta) {
 }
 
 Task<bool> FakeBackend::IncrementGoldOnceAsync(std::int64_t delta, std::string paymentId) {
-  return Run([this, delta, id = std::move(paymentId)] {
+  return RunNow([this, delta, id = std::move(paymentId)] {
     Enter();
     RequireUser();
     bool applied = AddGoldOnce(user, delta, id);

@@ -420,4 +420,20 @@ requires(!std::is_void_v<T>) Task<std::pair<std::size_t, T>> WhenAny(std::vector
 
 Task<std::size_t> WhenAny(std::vector<Task<void>> tasks);
 
+// Runs `work` now and hands back its result, or its exception, as a completed task.
+template <class F>
+auto RunNow(F&& work) -> Task<std::invoke_result_t<F>> {
+  using R = std::invoke_result_t<F>;
+  try {
+    if constexpr (std::is_void_v<R>) {
+      work();
+      return Task<void>::CompletedTask();
+    } else {
+      return Task<R>::FromResult(work());
+    }
+  } catch (...) {
+    return Task<R>::FromException(std::current_exception());
+  }
+}
+
 }  // namespace engine
