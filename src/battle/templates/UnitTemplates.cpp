@@ -1,0 +1,3 @@
+#include "battle/templates/UnitTemplates.h"
+
+void RegisterUnitTemplates(engine::Assets&) {}
