@@ -4,6 +4,7 @@
 #include <iostream>
 #include <memory>
 
+#include "battle/plan/PlanPlayback.h"
 #include "platform/EngineSetup.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Files.h"
@@ -19,12 +20,13 @@ namespace {
 
 constexpr std::int64_t kHeadlessFrames = 600;
 
-void OpenScene(engine::Engine& engine, const std::string& name,
+void OpenScene(engine::Engine& engine, const PlayOptions& options,
                std::unique_ptr<engine::IAudioBackend> audio = nullptr) {
+  const PlanPlayback playback = PreparePlanPlayback(options.scene, options.stage, options.plan);
   engine::InstallAppSystems(engine, std::move(audio));
   SoundObject::Build(engine.scenes().persistentScene());
   RegisterGameScenes(engine.scenes());
-  engine.scenes().LoadScene(name);
+  StartPlanPlayback(engine.scenes().LoadScene(options.scene), playback);
 }
 
 void PrintReport(engine::Engine& engine) {
@@ -40,7 +42,7 @@ int RunHeadless(const PlayOptions& options) {
   }
   engine::HeadlessPlatform platform;
   engine::Engine engine(platform);
-  OpenScene(engine, options.scene);
+  OpenScene(engine, options);
   engine.Run(options.frames > 0 ? options.frames : kHeadlessFrames);
   PrintReport(engine);
   return 0;
@@ -57,7 +59,7 @@ int RunWindowed(const PlayOptions& options) {
     return 2;
   }
   engine::Engine engine(*platform);
-  OpenScene(engine, options.scene, engine::sdl::CreateSdlAudioBackend());
+  OpenScene(engine, options, engine::sdl::CreateSdlAudioBackend());
   platform->Attach(engine);
   engine.Run(options.frames);
   if (!options.screenshot.empty())

@@ -9,6 +9,10 @@ struct PlayOptions {
   std::int64_t frames = 0;  // 0: until the window closes (600 headless)
   bool headless = false;
   std::string screenshot;  // PNG of the last frame (window only)
+  // Battle scene only: the stage to fight ("L-W") and a launch plan to play in it. Either one
+  // makes the battle a look-only fight that saves nothing.
+  std::string stage;
+  std::string plan;
   std::string dataDir;
   std::string server;
 };

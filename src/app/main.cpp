@@ -6,6 +6,7 @@
 #include "Version.h"
 #include "app/DataCommand.h"
 #include "app/PlayCommand.h"
+#include "app/SimCommand.h"
 #include "platform/sdl/SdlInfo.h"
 
 int main(int argc, char** argv) {
@@ -21,8 +22,29 @@ int main(int argc, char** argv) {
       ->check(CLI::NonNegativeNumber);
   playCmd->add_flag("--headless", play.headless, "Run without a window and print a report");
   playCmd->add_option("--screenshot", play.screenshot, "Save the last frame as this PNG file");
+  playCmd->add_option("--stage", play.stage, "Battle: the stage to fight, LEVEL-WAVE");
+  playCmd->add_option("--plan", play.plan, "Battle: a launch plan to play (JSON)");
   playCmd->add_option("--data-dir", play.dataDir, "Private files directory");
   playCmd->add_option("--server", play.server, "Remote backend URL (default: embedded)");
+
+  SimOptions sim;
+  CLI::App* simCmd = app.add_subcommand("sim", "Fight one battle headless and print its result");
+  CLI::Option* stageOpt =
+      simCmd->add_option("--stage", sim.inputs.stage, "Stage to fight, LEVEL-WAVE (e.g. 1-3)");
+  CLI::Option* craftOpt =
+      simCmd->add_option("--craft", sim.inputs.craftFile, "Fortress record to fight instead");
+  stageOpt->excludes(craftOpt);
+  simCmd->add_option("--enemy-levels", sim.inputs.enemyLevelsFile,
+                     "Defender's level record (default: the stage's, else every id at level 1)");
+  simCmd->add_option("--plan", sim.inputs.planFile,
+                     "Launch plan: a JSON list of {t, unit, x, y, hold} (default: the whole "
+                     "production)");
+  simCmd->add_option("--production", sim.inputs.productionFile,
+                     "Unit production record (default: the stored one, else 55 barbarians)");
+  simCmd->add_option("--seed", sim.inputs.seed, "Seed of the game's randomness")
+      ->capture_default_str();
+  simCmd->add_option("--data-dir", sim.dataDir, "Private files directory");
+  simCmd->add_option("--server", sim.server, "Remote backend URL (default: embedded)");
 
   DataCheckOptions check;
   CLI::App* dataCmd = app.add_subcommand("data", "Work with the packaged data");
@@ -32,13 +54,20 @@ int main(int argc, char** argv) {
   checkCmd->add_option("--data-dir", check.dataDir, "Private files directory");
   checkCmd->add_option("--server", check.server, "Remote backend URL (default: embedded)");
 
-  CLI11_PARSE(app, argc, argv);
+  try {
+    app.parse(argc, argv);
+  } catch (const CLI::ParseError& e) {
+    // Help is a success; every usage error is bad input.
+    return app.exit(e) == 0 ? 0 : 2;
+  }
   if (version) {
     std::cout << "siege " << siege::kVersion << " (" << engine::sdl::LibraryVersions() << ")\n";
     return 0;
   }
   if (playCmd->parsed())
     return RunPlay(play);
+  if (simCmd->parsed())
+    return RunSim(sim);
   if (checkCmd->parsed())
     return RunDataCheck(check);
   std::cout << app.help();

@@ -1,0 +1,249 @@
+// Whole battles through the real scene, headless, against raw Box2D stepping the same world:
+// the hardest stage for its full length with the whole production, and a stress fight of 400
+// blocks and 300 units.
+#include <benchmark/benchmark.h>
+#include <sys/resource.h>
+
+#include <chrono>
+#include <cstdio>
+#include <optional>
+#include <stdexcept>
+#include <string>
+
+#include "RawWorldMirror.h"
+#include "battle/plan/BattleSim.h"
+#include "gamedata/StageSettingSO.h"
+#include "gamedata/units/AbsUnitMeta.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Log.h"
+#include "platform/core/Time.h"
+#include "platform/physics/PhysicsWorld.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double Seconds(Clock::duration d) {
+  return std::chrono::duration<double>(d).count();
+}
+
+double PeakRssMegabytes() {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  return static_cast<double>(usage.ru_maxrss) / 1024.0;
+}
+
+StagePrefsDto HardestStage() {
+  const StageSettingSO stages = StageSettingSO::Load();
+  const MaxStageSetting& last = stages.MaxStageSettingList.back();
+  return {.Level = last.Level, .Wave = last.MaxWave};
+}
+
+UnitProductionDictEntity Barbarians(int count) {
+  return {{AbsUnitMeta::ID_BARBARIAN, {AbsUnitMeta::ID_BARBARIAN, count}}};
+}
+
+// Every `window` ticks the engine's world is copied into a raw world, which then steps as many
+// ticks as the engine does until the next copy; only the raw steps are timed.
+class RawShadow {
+ public:
+  explicit RawShadow(std::int64_t window) : window_(window) {}
+
+  void AfterFrame(engine::Engine& engine) {
+    const std::int64_t tick = engine.time().fixedStepCount();
+    if (mirror_)
+      for (; stepped_ < tick; ++stepped_)
+        Timed([this] { mirror_->Step(); });
+    if (!mirror_ || tick - copiedAt_ >= window_) {
+      mirror_.emplace(engine.GetSystem<engine::PhysicsWorld>());
+      copiedAt_ = stepped_ = tick;
+      bodies_ = std::max(bodies_, mirror_->bodyCount());
+    }
+  }
+  double seconds() const { return seconds_; }
+  int peakBodies() const { return bodies_; }
+
+ private:
+  template <class Fn>
+  void Timed(Fn&& fn) {
+    const auto start = Clock::now();
+    fn();
+    seconds_ += Seconds(Clock::now() - start);
+  }
+
+  std::int64_t window_;
+  std::optional<bench::RawWorldMirror> mirror_;
+  std::int64_t copiedAt_ = 0;
+  std::int64_t stepped_ = 0;
+  double seconds_ = 0.0;
+  int bodies_ = 0;
+};
+
+SimSetup HardestStageSetup() {
+  SimSetup setup;
+  const StagePrefsDto stage = HardestStage();
+  setup.label = std::to_string(stage.Level) + "-" + std::to_string(stage.Wave);
+  setup.options.stage = stage;
+  setup.options.production = Barbarians(55);
+  return setup;
+}
+
+// (a) and (b): the full battle, then the same battle again beside its raw shadow.
+void BM_FullBattleOnHardestStage(benchmark::State& state) {
+  engine::log::SetQuiet(true);
+  SimReport report;
+  double wall = 0.0;
+  double raw = 0.0;
+  int bodies = 0;
+  for (auto _ : state) {
+    const auto start = Clock::now();
+    report = RunBattleSim(HardestStageSetup());
+    const double seconds = Seconds(Clock::now() - start);
+    state.SetIterationTime(seconds);
+    wall += seconds;
+
+    RawShadow shadow(50);
+    SimSetup shadowed = HardestStageSetup();
+    shadowed.afterFrame = [&shadow](engine::Engine& engine) { shadow.AfterFrame(engine); };
+    RunBattleSim(shadowed);
+    raw += shadow.seconds();
+    bodies = shadow.peakBodies();
+  }
+  const double runs = static_cast<double>(state.iterations());
+  state.counters["wall_s"] = wall / runs;
+  state.counters["raw_box2d_s"] = raw / runs;
+  state.counters["ratio_to_raw"] = wall / raw;
+  state.counters["ticks"] = static_cast<double>(report.figures.ticks);
+  state.counters["launched"] = report.figures.launched;
+  state.counters["peak_bodies"] = bodies;
+  state.counters["peak_rss_mb"] = PeakRssMegabytes();
+  state.SetLabel(report.ToJsonLine());
+}
+
+// A fortress of `count` sand blocks in columns over the defending side's area, in the editor's
+// orientation (the generator mirrors it onto the left).
+CraftEntity BlockField(int count) {
+  constexpr int COLUMNS = 20;
+  constexpr int SAND_ID = 3;
+  CraftEntity craft;
+  for (int i = 0; i < count; ++i) {
+    const float x = 1.6f + 0.6f * static_cast<float>(i % COLUMNS);
+    const float y = -2.7f + 0.55f * static_cast<float>(i / COLUMNS);
+    craft.CraftItems.push_back({.Id = SAND_ID, .Position = {x, y, 0.0f}});
+  }
+  craft.MiniCrystals = {{4.0f, 3.0f, 0.0f}, {9.5f, 3.0f, 0.0f}};
+  return craft;
+}
+
+// Every unit launched in the first seconds, one tap per frame.
+LaunchPlan QuickLaunches(int count) {
+  std::vector<LaunchStep> steps;
+  for (int i = 0; i < count; ++i)
+    steps.push_back({.t = 0.5 + 0.04 * i,
+                     .unitId = AbsUnitMeta::ID_BARBARIAN,
+                     .point = {-4.0f + static_cast<float>(i % 5), 1.0f + 0.3f * (i % 3)},
+                     .hold = 0.0});
+  return LaunchPlan(std::move(steps));
+}
+
+// Measures the engine's frames over a window of ticks once every unit is out, and a raw copy of
+// the world at the window's start stepped as many ticks.
+class StressWindow {
+ public:
+  StressWindow(double startSeconds, std::int64_t ticks) : start_(startSeconds), ticks_(ticks) {}
+
+  void AfterFrame(engine::Engine& engine) {
+    const std::int64_t tick = engine.time().fixedStepCount();
+    const auto now = Clock::now();
+    if (!mirror_ && engine.time().fixedTime() >= start_) {
+      mirror_.emplace(engine.GetSystem<engine::PhysicsWorld>());
+      firstTick_ = tick;
+    } else if (mirror_ && !done_) {
+      engineSeconds_ += Seconds(now - lastFrameEnd_);
+      if (tick - firstTick_ >= ticks_) {
+        done_ = true;
+        measuredTicks_ = tick - firstTick_;
+        const auto rawStart = Clock::now();
+        for (std::int64_t i = 0; i < measuredTicks_; ++i)
+          mirror_->Step();
+        rawSeconds_ = Seconds(Clock::now() - rawStart);
+        bodies_ = mirror_->bodyCount();
+        awake_ = mirror_->awakeDynamicCount();
+      }
+    }
+    lastFrameEnd_ = Clock::now();
+  }
+
+  bool done() const { return done_; }
+  double engineTickSeconds() const { return engineSeconds_ / static_cast<double>(measuredTicks_); }
+  double rawTickSeconds() const { return rawSeconds_ / static_cast<double>(measuredTicks_); }
+  int bodies() const { return bodies_; }
+  int awake() const { return awake_; }
+
+ private:
+  double start_;
+  std::int64_t ticks_;
+  std::optional<bench::RawWorldMirror> mirror_;
+  std::int64_t firstTick_ = 0;
+  std::int64_t measuredTicks_ = 0;
+  Clock::time_point lastFrameEnd_;
+  double engineSeconds_ = 0.0;
+  double rawSeconds_ = 0.0;
+  bool done_ = false;
+  int bodies_ = 0;
+  int awake_ = 0;
+};
+
+struct WindowMeasured {};
+
+// (c): 400 blocks and 300 units: game logic plus physics per tick against the raw step.
+void BM_StressBattleTick(benchmark::State& state) {
+  engine::log::SetQuiet(true);
+  constexpr int BLOCKS = 400;
+  constexpr int UNITS = 300;
+  double engineTick = 0.0;
+  double rawTick = 0.0;
+  int bodies = 0;
+  int awake = 0;
+  for (auto _ : state) {
+    // The last tap is at 12.5 s after the battle is ready; measure 5 s from 16 s of game time.
+    StressWindow window(16.0, 250);
+    SimSetup setup;
+    setup.label = "stress";
+    setup.options.craft = BlockField(BLOCKS);
+    setup.options.enemyLevels = StageLevelEntity{};
+    setup.options.production = Barbarians(UNITS);
+    setup.plan = QuickLaunches(UNITS);
+    setup.afterFrame = [&window](engine::Engine& engine) {
+      window.AfterFrame(engine);
+      if (window.done())
+        throw WindowMeasured{};  // no need to fight on
+    };
+    try {
+      RunBattleSim(setup);
+    } catch (const WindowMeasured&) {
+    }
+    if (!window.done()) {
+      state.SkipWithError("the stress battle ended before its window");
+      return;
+    }
+    state.SetIterationTime(window.engineTickSeconds());
+    engineTick += window.engineTickSeconds();
+    rawTick += window.rawTickSeconds();
+    bodies = window.bodies();
+    awake = window.awake();
+  }
+  state.counters["engine_tick_us"] = engineTick / state.iterations() * 1e6;
+  state.counters["raw_tick_us"] = rawTick / state.iterations() * 1e6;
+  state.counters["ratio_to_raw"] = engineTick / rawTick;
+  state.counters["bodies"] = bodies;
+  state.counters["awake_dynamic"] = awake;
+}
+
+}  // namespace
+
+BENCHMARK(BM_FullBattleOnHardestStage)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(2);
+BENCHMARK(BM_StressBattleTick)->UseManualTime()->Unit(benchmark::kMicrosecond)->Iterations(2);
