@@ -177,10 +177,14 @@ void CharacterMovementCtl::OnAttack() {
   const IVars* vars = target_->gameObject().GetComponent<IVars>();
   if (!vars || !vars->UnitStatus())
     return;
-  vars->UnitStatus()->TakeDamage(unitMeta->AttackPower());
+  vars->UnitStatus()->TakeDamage(AttackPowerAgainst(*vars));
   SoundAttack();
   if (vars->UnitStatus()->HPPercent() > 0.0f)
     PlaceHitEffect(*target_, *vars);
+}
+
+int CharacterMovementCtl::AttackPowerAgainst(const IVars&) const {
+  return unitMeta->AttackPower();
 }
 
 void CharacterMovementCtl::PlaceHitEffect(const engine::Collider2D& hit, const IVars& vars) {

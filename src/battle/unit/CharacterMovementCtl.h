@@ -23,6 +23,7 @@ class AbsUnitMeta;
 class UnitStatus;
 class UnitVars;
 class PhysicsGround;
+class IVars;
 
 class CharacterMovementCtl : public engine::Component, public engine::IAnimationEventReceiver {
  public:
@@ -90,6 +91,8 @@ class CharacterMovementCtl : public engine::Component, public engine::IAnimation
   virtual void Reset();
   virtual void ActivateAttack();
   virtual void SoundAttack();
+  // The damage of one melee hit on `target`.
+  virtual int AttackPowerAgainst(const IVars& target) const;
 
   void SetActionState(ActionState state) { actionState_ = state; }
   void SetTarget(engine::Collider2D* target);
@@ -114,7 +117,7 @@ class CharacterMovementCtl : public engine::Component, public engine::IAnimation
   void CreateAttackEffect();
   void ListenForBattleEnd();
   void Die();
-  void PlaceHitEffect(const engine::Collider2D& hit, const class IVars& vars);
+  void PlaceHitEffect(const engine::Collider2D& hit, const IVars& vars);
 
   engine::Vector2 colliderSize_;
   engine::Vector2 colliderOffset_;
