@@ -13,15 +13,15 @@
 
 struct SimInputs {
   // "L-W": a packaged stage.
-  std::string stage;
+  std::string stage{};
   // A fortress record, in place of a stage.
-  std::string craftFile;
+  std::string craftFile{};
   // A level record for the defender; without it the stage's, or every id at level 1.
-  std::string enemyLevelsFile;
+  std::string enemyLevelsFile{};
   // A launch plan; without it the default plan.
-  std::string planFile;
+  std::string planFile{};
   // A unit production record; without it the stored one, else the first-run stock.
-  std::string productionFile;
+  std::string productionFile{};
   std::uint32_t seed = 0;
 };
 
