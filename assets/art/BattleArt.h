@@ -47,6 +47,8 @@ struct BattleArt {
   static engine::Sprite Projectile(ProjectileKind kind);
   static std::vector<engine::Sprite> Effect(EffectKind kind);
   static engine::Sprite Gas();
+  // A dot of the catapult's trajectory preview: white, so a tint gives its colour.
+  static engine::Sprite TrackDot();
 
   // Sky, distant hills and clouds, `width` x `height` pixels.
   static engine::Sprite Background(int width, int height);

@@ -234,3 +234,9 @@ Sprite BattleArt::Gas() {
     draw::Puffs(c, 32, 118.0f - i * 30, 28, 18, 6, Hex(0xb07ad8), Hex(0x5aa040), 0.5f, 61 + i);
   return c.ToSprite("gas_poison", PIXELS_PER_UNIT, {0.5f, 0.0f});
 }
+
+Sprite BattleArt::TrackDot() {
+  Canvas c(14, 14);
+  c.Circle(7, 7, 5, kWhite);
+  return Finish(c, "track_dot", {0.5f, 0.5f});
+}
