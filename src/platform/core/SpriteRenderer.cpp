@@ -6,13 +6,28 @@
 
 namespace engine {
 
+Vector2 SpriteRenderer::size() const {
+  if (size_)
+    return *size_;
+  return sprite_ ? sprite_->worldSize() : Vector2{};
+}
+
+Rect SpriteRenderer::localRect() const {
+  if (!sprite_)
+    return {};
+  if (drawMode_ == SpriteDrawMode::Simple)
+    return sprite_->localRect();
+  Vector2 drawn = size();
+  return {-sprite_->pivot.x * drawn.x, -sprite_->pivot.y * drawn.y, drawn.x, drawn.y};
+}
+
 Rect SpriteRenderer::bounds() const {
   const Transform& t = transform();
   if (!sprite_) {
     Vector3 p = t.position();
     return {p.x, p.y, 0.0f, 0.0f};
   }
-  Rect local = sprite_->localRect();
+  Rect local = localRect();
   // A flip mirrors the picture about the pivot.
   if (flipX_)
     local.x = -local.xMax();

@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <tuple>
+#include <utility>
 
 #include "platform/core/Camera.h"
 #include "platform/core/Engine.h"
@@ -122,22 +124,71 @@ void WorldRenderer::DrawSprite(const SpriteRenderer& renderer, const View& view)
   Vector3 scale = transform.lossyScale();
   bool flipX = renderer.flipX() != (scale.x < 0.0f);
   bool flipY = renderer.flipY() != (scale.y < 0.0f);
-  Vector2 size = sprite.worldSize();
-  float w = size.x * std::fabs(scale.x) * view.pixelsPerUnit;
-  float h = size.y * std::fabs(scale.y) * view.pixelsPerUnit;
+  Rect local = renderer.localRect();
+  float w = local.width * std::fabs(scale.x) * view.pixelsPerUnit;
+  float h = local.height * std::fabs(scale.y) * view.pixelsPerUnit;
   if (w <= 0.0f || h <= 0.0f)
     return;
   // A flip mirrors the picture about its pivot.
   float pivotX = flipX ? 1.0f - sprite.pivot.x : sprite.pivot.x;
   float pivotFromTop = flipY ? sprite.pivot.y : 1.0f - sprite.pivot.y;
   SDL_FPoint at = view.ToScreen(transform.position());
-  SDL_FRect target{at.x - pivotX * w, at.y - pivotFromTop * h, w, h};
-  SDL_FPoint centre{pivotX * w, pivotFromTop * h};
-  int flip = (flipX ? SDL_FLIP_HORIZONTAL : 0) | (flipY ? SDL_FLIP_VERTICAL : 0);
+  Quad quad{{at.x - pivotX * w, at.y - pivotFromTop * h, w, h},
+            at,
+            -transform.rotationZ(),  // ours turn counter-clockwise with y up, SDL's clockwise
+            (flipX ? SDL_FLIP_HORIZONTAL : 0) | (flipY ? SDL_FLIP_VERTICAL : 0)};
   Tint(texture, renderer.color());
-  // Our angles turn counter-clockwise with y up; SDL's turn clockwise with y down.
-  SDL_RenderCopyExF(renderer_, texture, nullptr, &target, -transform.rotationZ(), &centre,
-                    static_cast<SDL_RendererFlip>(flip));
+  if (renderer.drawMode() != SpriteDrawMode::Tiled) {
+    CopyPart(texture, nullptr, quad.target, quad);
+    return;
+  }
+  Vector2 tile = sprite.worldSize();
+  DrawTiles(texture, sprite,
+            {tile.x * std::fabs(scale.x) * view.pixelsPerUnit,
+             tile.y * std::fabs(scale.y) * view.pixelsPerUnit},
+            {pivotX, pivotFromTop}, quad);
+}
+
+void WorldRenderer::CopyPart(SDL_Texture* texture, const SDL_Rect* source, const SDL_FRect& part,
+                             const Quad& quad) {
+  SDL_FPoint centre{quad.pivot.x - part.x, quad.pivot.y - part.y};
+  SDL_RenderCopyExF(renderer_, texture, source, &part, quad.angle, &centre,
+                    static_cast<SDL_RendererFlip>(quad.flip));
+}
+
+// The grid of tiles is placed so that one tile sits where a single picture would, its pivot on
+// the object's; the tiles at the edges are cut to the drawn rectangle.
+void WorldRenderer::DrawTiles(SDL_Texture* texture, const Sprite& sprite, SDL_FPoint tile,
+                              SDL_FPoint pivot, const Quad& quad) {
+  if (tile.x < 1.0f || tile.y < 1.0f)
+    return;
+  const SDL_FRect& target = quad.target;
+  float originX = pivot.x * (target.w - tile.x);
+  float originY = pivot.y * (target.h - tile.y);
+  float firstX = originX - std::ceil(originX / tile.x) * tile.x;
+  float firstY = originY - std::ceil(originY / tile.y) * tile.y;
+  const bool flipX = (quad.flip & SDL_FLIP_HORIZONTAL) != 0;
+  const bool flipY = (quad.flip & SDL_FLIP_VERTICAL) != 0;
+  for (float y = firstY; y < target.h; y += tile.y)
+    for (float x = firstX; x < target.w; x += tile.x) {
+      float left = std::max(x, 0.0f), right = std::min(x + tile.x, target.w);
+      float top = std::max(y, 0.0f), bottom = std::min(y + tile.y, target.h);
+      if (right <= left || bottom <= top)
+        continue;
+      // The visible part of the tile, in the picture's pixels (mirrored with the flips).
+      float u0 = (left - x) / tile.x, u1 = (right - x) / tile.x;
+      float v0 = (top - y) / tile.y, v1 = (bottom - y) / tile.y;
+      if (flipX)
+        std::tie(u0, u1) = std::pair{1.0f - u1, 1.0f - u0};
+      if (flipY)
+        std::tie(v0, v1) = std::pair{1.0f - v1, 1.0f - v0};
+      SDL_Rect source{static_cast<int>(std::lround(u0 * sprite.width)),
+                      static_cast<int>(std::lround(v0 * sprite.height)), 0, 0};
+      source.w = std::max(1, static_cast<int>(std::lround(u1 * sprite.width)) - source.x);
+      source.h = std::max(1, static_cast<int>(std::lround(v1 * sprite.height)) - source.y);
+      CopyPart(texture, &source, {target.x + left, target.y + top, right - left, bottom - top},
+               quad);
+    }
 }
 
 void WorldRenderer::DrawParticles(const ParticleSystem& system, const View& view) {

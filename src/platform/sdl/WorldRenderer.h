@@ -4,6 +4,8 @@
 
 #include <vector>
 
+#include <SDL.h>
+
 #include "platform/sdl/SdlHandles.h"
 
 namespace engine {
@@ -11,6 +13,7 @@ class Camera;
 class Engine;
 class ParticleSystem;
 class SpriteRenderer;
+struct Sprite;
 }  // namespace engine
 
 namespace engine::sdl {
@@ -26,8 +29,20 @@ class WorldRenderer {
 
  private:
   struct View;
+  // Where one sprite goes on the target: its rectangle, the pivot it turns about, the angle
+  // (SDL's, clockwise) and the SDL flip bits.
+  struct Quad {
+    SDL_FRect target;
+    SDL_FPoint pivot;
+    double angle;
+    int flip;
+  };
   void Collect(Engine& engine);
   void DrawSprite(const SpriteRenderer& renderer, const View& view);
+  void CopyPart(SDL_Texture* texture, const SDL_Rect* source, const SDL_FRect& part,
+                const Quad& quad);
+  void DrawTiles(SDL_Texture* texture, const Sprite& sprite, SDL_FPoint tile, SDL_FPoint pivot,
+                 const Quad& quad);
   void DrawParticles(const ParticleSystem& system, const View& view);
 
   SDL_Renderer* renderer_;
