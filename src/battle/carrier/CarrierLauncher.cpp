@@ -12,15 +12,17 @@
 
 engine::Task<void> CarrierLauncher::FillAsync(
     const TeamDto& teamDto, const AbsUnitMeta& unitMeta, int quantity, engine::Vector3 at,
-    std::shared_ptr<const engine::Template> unitInBulletPrefab) {
+    std::shared_ptr<const engine::Template> unitInBulletPrefab, engine::CancellationToken cancel) {
   auto& assets = engine::Engine::Current().GetSystem<engine::Assets>();
   auto carrierPrefab = co_await assets.LoadTemplateAsync(unitMeta.BulletMeta().PrefabPath());
   std::deque<BulletCtl*>& queue = bulletDict[unitMeta.ID()];
   for (int i = 0; i < quantity; ++i) {
+    cancel.ThrowIfCancellationRequested();
     engine::GameObject& carrier = carrierPrefab->Instantiate();
     carrier.transform().SetPosition(at);
     auto* ctl = carrier.GetComponent<BulletCtl>();
     co_await ctl->SetupAsync(teamDto, unitMeta, unitInBulletPrefab);
+    cancel.ThrowIfCancellationRequested();
     queue.push_back(ctl);
   }
 }

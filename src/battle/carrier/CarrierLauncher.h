@@ -6,6 +6,7 @@
 #include <map>
 #include <memory>
 
+#include "platform/core/Cancellation.h"
 #include "platform/core/Disposable.h"
 #include "platform/core/Math.h"
 #include "platform/core/Task.h"
@@ -21,10 +22,12 @@ class TeamDto;
 
 class CarrierLauncher {
  public:
-  // Builds `quantity` carriers of the kind at `at`, one after the other, and queues them.
+  // Builds `quantity` carriers of the kind at `at`, one after the other, and queues them. A
+  // cancelled token stops the filling between two carriers.
   engine::Task<void> FillAsync(const TeamDto& teamDto, const AbsUnitMeta& unitMeta, int quantity,
                                engine::Vector3 at,
-                               std::shared_ptr<const engine::Template> unitInBulletPrefab);
+                               std::shared_ptr<const engine::Template> unitInBulletPrefab,
+                               engine::CancellationToken cancel = {});
   // Launches a carrier for each launch of `catapult` until this launcher is destroyed.
   void Listen(CtpShootCtl& catapult);
   // The launched carrier, or null when the kind has none prepared (nothing is launched).

@@ -43,7 +43,10 @@ void CtpCrossControlPanelCtl::MoveCatapult() {
   if (!rect_ || !camera)
     return;
   engine::Vector3 position = ctp_->position();
-  position.y = HeightRange::PixelsToWorld(rect_->anchoredPosition().y, camera->orthographicSize(),
-                                          static_cast<float>(camera->pixelHeight()));
+  const float viewBottom =
+      camera->gameObject().transform().position().y - camera->orthographicSize();
+  position.y = viewBottom + HeightRange::PixelsToWorld(rect_->anchoredPosition().y,
+                                                       camera->orthographicSize(),
+                                                       static_cast<float>(camera->pixelHeight()));
   ctp_->SetPosition(position);
 }

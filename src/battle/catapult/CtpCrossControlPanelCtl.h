@@ -1,6 +1,6 @@
 // The vertical slider that moves the catapult between the floor and the ceiling. The slider is
-// anchored at the screen's bottom edge and the view's bottom is world y 0, so its anchored y in
-// pixels converts straight to the catapult's world y.
+// anchored at the screen's bottom edge on an unscaled canvas, so its anchored y in pixels, above
+// the view's bottom edge, converts straight to the catapult's world y.
 #pragma once
 
 #include "battle/catapult/HeightRange.h"

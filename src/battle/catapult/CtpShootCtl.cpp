@@ -54,6 +54,10 @@ void CtpShootCtl::RotateByDirection(engine::Vector2 direction) {
   Rotate(CalcAngle(direction));
 }
 
+engine::GameObject& CtpShootCtl::Nose() const {
+  return noseTfm_->gameObject();
+}
+
 engine::Vector3 CtpShootCtl::CenterPos() const {
   return noseTfm_->position();
 }

@@ -47,6 +47,7 @@ class CtpShootCtl : public engine::Component {
   void HandleSelectedItem(const std::shared_ptr<const SelectedSpawnItemDto>& dto);
 
   engine::Vector3 CenterPos() const;
+  engine::GameObject& Nose() const;
   // One emission per carrier, in launch order.
   engine::Subject<CarrierLaunchDto>& OnLaunch() { return onLaunch_; }
   const std::shared_ptr<TeamDto>& Team() const { return teamDto_; }
