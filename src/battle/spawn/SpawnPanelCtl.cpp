@@ -5,6 +5,7 @@
 
 #include "battle/StateObserver.h"
 #include "battle/TeamDto.h"
+#include "battle/catapult/CtpMagazine.h"
 #include "battle/catapult/CtpShootCtl.h"
 #include "battle/spawn/SpawnItemView.h"
 #include "battle/spawn/SpawnPanelModel.h"
@@ -25,7 +26,7 @@ SpawnPanelCtl::SpawnPanelCtl(engine::Transform& contentTfm, CtpShootCtl* ctpShoo
 
 std::vector<UnitProductionDto> SpawnPanelCtl::LoadUnitData() const {
   return BuildUnitProductionList(teamDto_->MetaDto()->UnitMetaUtil.All(),
-                                 UnitProductionRepo().LoadRecord());
+                                 production ? *production : UnitProductionRepo().LoadRecord());
 }
 
 engine::Task<void> SpawnPanelCtl::InitAsync(std::shared_ptr<TeamDto> teamDto) {
@@ -38,7 +39,9 @@ engine::Task<void> SpawnPanelCtl::InitAsync(std::shared_ptr<TeamDto> teamDto) {
   itemTemplate_ = co_await assets.LoadTemplateAsync(ITEM_UNIT_SPAWN_PATH);
   for (const UnitProductionDto& production : productions)
     AddButton(production, levels.GetUnitLevel(production.UnitMeta->ID()));
-  if (ctpShootCtl_)
+  if (magazine)
+    magazine->SetupAsync(teamDto_, model_, std::move(productions)).Forget();
+  else if (ctpShootCtl_)
     ctpShootCtl_->Setup(teamDto_, model_);
 }
 

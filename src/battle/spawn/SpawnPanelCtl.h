@@ -3,17 +3,20 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "battle/spawn/UnitProductionDto.h"
 #include "platform/core/Component.h"
 #include "platform/core/Sprite.h"
 #include "platform/core/Task.h"
+#include "storage/entity/UnitProductionEntity.h"
 
 namespace engine {
 class Template;
 class Transform;
 }  // namespace engine
+class CtpMagazine;
 class CtpShootCtl;
 class SpawnItemModel;
 class SpawnPanelModel;
@@ -26,6 +29,12 @@ class SpawnPanelCtl : public engine::Component {
   // The catapult may be absent (it is then not set up).
   SpawnPanelCtl(engine::Transform& contentTfm, CtpShootCtl* ctpShootCtl,
                 std::shared_ptr<engine::Sprite> selectedBGSprite);
+
+  // When set, it mounts the units and fills the carrier pools, then sets up the catapult,
+  // without being awaited.
+  CtpMagazine* magazine = nullptr;
+  // When set, the units brought in place of the stored production.
+  std::optional<UnitProductionDictEntity> production;
 
   engine::Task<void> InitAsync(std::shared_ptr<TeamDto> teamDto);
   // The side's kinds, in registry order, that the player has produced.
