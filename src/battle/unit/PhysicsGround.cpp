@@ -4,8 +4,9 @@
 #include "platform/physics/Physics2D.h"
 
 namespace {
-// Resting bodies keep a small gap; a contact closer than this counts as touching.
-constexpr float kTouchSkin = 0.04f;
+// Resting boxes keep a gap of two polygon skins (0.02) between them; the test box grows by half
+// this on every side, so a resting body counts as touching with room to spare.
+constexpr float kTouchSkin = 0.08f;
 }  // namespace
 
 PhysicsGround::PhysicsGround(const engine::BoxCollider2D& collider, const TeamDto& teamDto)

@@ -1,0 +1,60 @@
+#include "battle/unit/kinds/NinjaMovementCtl.h"
+
+#include "battle/unit/kinds/KindFixture.h"
+#include "battle/unit/kinds/ShurikenMovementCtl.h"
+#include "platform/core/SpriteRenderer.h"
+
+using namespace kinds_test;
+using State = CharacterMovementCtl::ActionState;
+
+namespace {
+using NinjaKind = KindFixture;
+}  // namespace
+
+TEST_F(NinjaKind, IsStealthyExactlyWhileItWalksAndItsStarHurtsEveryFoeOnItsLine) {
+  const NinjaMeta& meta = NewMeta<NinjaMeta>();
+  UnitStatus& first = EnemyUnit({-2.5f, 0.0f, 0.0f}, 1000, true);
+  UnitStatus& second = EnemyUnit({-3.0f, 0.0f, 0.0f}, 1000, true);
+  NinjaMovementCtl& ninja = Launch<NinjaMovementCtl>(meta, {0.0f, 0.02f, 0.0f});
+  const auto& vars = *ninja.GetComponent<UnitVars>();
+  const auto& look = *ninja.GetComponent<engine::SpriteRenderer>();
+
+  RunSeconds(0.5);
+  ASSERT_EQ(ninja.actionState(), State::Walk);
+  EXPECT_EQ(vars.ObjState(), ObjState::Stealth);
+  EXPECT_FLOAT_EQ(look.color().a, NinjaMovementCtl::STEALTH_ALPHA);
+
+  ASSERT_TRUE(RunUntil([&] { return ninja.actionState() == State::Attack; }));
+  EXPECT_EQ(vars.ObjState(), ObjState::Default) << "targetable while it throws";
+  EXPECT_FLOAT_EQ(look.color().a, NinjaMovementCtl::NORMAL_ALPHA);
+
+  ASSERT_TRUE(RunUntil([&] { return second.HP().Value() < 1000; }, 3.0));
+  EXPECT_EQ(first.HP().Value(), 1000 - meta.AttackPower());
+  EXPECT_EQ(second.HP().Value(), 1000 - meta.AttackPower());
+}
+
+TEST_F(NinjaKind, AStarFliesItsRangeAndIsGone) {
+  const NinjaMeta& meta = NewMeta<NinjaMeta>();
+  NinjaMovementCtl& ninja = Launch<NinjaMovementCtl>(meta, {0.0f, 0.02f, 0.0f});
+  UnitStatus& mark = EnemyUnit({-5.0f, 0.0f, 0.0f}, 1000, true);
+  engine.RunFrame();
+
+  engine::GameObject& star =
+      engine.GetSystem<engine::Assets>().Instantiate(NinjaMovementCtl::SHURIKEN_PREFAB);
+  star.transform().SetPosition({0.0f, 0.4f, 0.0f});
+  star.GetComponent<ShurikenMovementCtl>()->Setup(side, meta, mark.transform(),
+                                                  *ninja.GetComponent<UnitVars>());
+  auto alive = star.lifetime();
+  EXPECT_EQ(star.layer(), side.AllyWeaponLayer());
+
+  float flown = 0.0f;
+  ASSERT_TRUE(RunUntil(
+      [&] {
+        if (!alive.expired())
+          flown = -star.transform().position().x;
+        return alive.expired();
+      },
+      2.0));
+  EXPECT_NEAR(flown, ShurikenMovementCtl::MAX_RANGE, 0.1f);
+  EXPECT_EQ(mark.HP().Value(), 1000);
+}
