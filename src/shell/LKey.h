@@ -134,6 +134,16 @@ struct LKey {
   static constexpr const char* BTN_TRASHBOX = "btn_trashbox";
   static constexpr const char* BTN_SURRENDER = "btn_surrender";
 
+  // Battle result
+  static constexpr const char* RESULT_TITLE_VICTORY = "result_title_victory";
+  static constexpr const char* RESULT_TITLE_DEFEAT = "result_title_defeat";
+  static constexpr const char* RESULT_NEW_RECORD = "result_new_record";
+  static constexpr const char* RESULT_WAIT_FOR_COMPLETION = "result_wait_for_completion";
+  static constexpr const char* BTN_STAGE_SELECT = "btn_stage_select";
+  static constexpr const char* BTN_NEXT_STAGE = "btn_next_stage";
+  static constexpr const char* BTN_RETRY = "btn_retry";
+  static constexpr const char* BTN_BACK_TO_HOME = "btn_back_to_home";
+
   // Online profile dialog
   static constexpr const char* BATTLE_PROFILE_INPUT_DIALOG_NAME =
       "battle_profile_input_dialog_name";
@@ -178,6 +188,8 @@ struct LKey {
       HELP_CONTENT_GIANT_HEALER,
       BTN_SAVE, BTN_NO_SAVE, BTN_DELETE_ALL, BTN_SELF_BATTLE, BTN_BLOCK_INFO, BTN_TRASHBOX,
       BTN_SURRENDER,
+      RESULT_TITLE_VICTORY, RESULT_TITLE_DEFEAT, RESULT_NEW_RECORD, RESULT_WAIT_FOR_COMPLETION,
+      BTN_STAGE_SELECT, BTN_NEXT_STAGE, BTN_RETRY, BTN_BACK_TO_HOME,
       BATTLE_PROFILE_INPUT_DIALOG_NAME,
       HINT_DESTROY_CRYSTAL, HINT_SHOOT, HINT_KINTOUN, HINT_UNLOCK_NEW_UNIT, HINT_RULE_VICTORY,
       HINT_UNIT_PRODUCTION, HINT_GIANT_BULLET, HINT_SEARCH_LEVEL,

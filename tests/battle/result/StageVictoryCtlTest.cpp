@@ -1,0 +1,161 @@
+// The stage battle's outcome: best stars kept per stage, the first-clear gold paid exactly once
+// (also after a failed backend update), the review asked for on the right first clears.
+#include "battle/result/StageVictoryCtl.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "battle/result/ResultScene.h"
+#include "online/PendingRewards.h"
+#include "platform/core/Files.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Text.h"
+#include "shell/FormatMod.h"
+#include "shell/LKey.h"
+#include "shell/Msg.h"
+#include "storage/repo/ClearDataDictRepo.h"
+
+namespace {
+
+constexpr const char* REWARDS = R"({"Reward":{"1_5":{"Gold":500},"1_3":{"Gold":1200}}})";
+
+// A stage battle's result handler over the scene's dialog and backend double.
+struct StageResult : ResultScene {
+  StagePrefsDto stage;
+  int reviews = 0;
+  std::vector<std::int64_t> paid;
+  StageVictoryCtl victory;
+
+  explicit StageResult(StagePrefsDto played)
+      : ResultScene(played), stage(played), victory(dialog(), played, [this] { ++reviews; }) {
+    PutPackaged("Storage/stage_reward", REWARDS);
+    victory.backend = &backend;
+    victory.onGoldPaid = [this](std::int64_t gold) { paid.push_back(gold); };
+  }
+
+  // Runs the victory to its end; the failure it ended with, if any.
+  std::optional<std::string> Win(int star) {
+    engine::Task<void> task = victory.SaveAsync(star);
+    for (int i = 0; i < 10 && !task.IsCompleted(); ++i)
+      engine.RunFrame();
+    EXPECT_TRUE(task.IsCompleted());
+    try {
+      task.Result();
+    } catch (const engine::BackendError& e) {
+      return e.what();
+    }
+    return std::nullopt;
+  }
+  std::optional<int> StoredStars() const {
+    ClearDataDict dict = ClearDataDictRepo().LoadRecord();
+    auto found = dict.find(stage.GetClearDataKeyName());
+    return found == dict.end() ? std::nullopt : std::optional<int>(found->second.Star);
+  }
+  std::filesystem::path ClearDataFile() const {
+    return base / "data" / "Storage" / "clear_data.json";
+  }
+  bool Completed() { return dialog().btnBackToHome->interactable(); }
+  bool Waiting() { return dialog().txtWaitForCompletion->gameObject().activeSelf(); }
+  bool ShowsNewRecord() {
+    RunFor(3.0);
+    return dialog().NewRecordTfm->gameObject().activeSelf();
+  }
+};
+
+}  // namespace
+
+TEST(StageVictoryCtl, KeepsTheBestStarsAndPaysOnlyTheFirstClear) {
+  struct Case {
+    const char* what;
+    StagePrefsDto stage;
+    std::optional<int> storedBefore;
+    int star;
+    int storedAfter;
+    bool newRecord;
+    std::int64_t gold;
+    bool review;
+  };
+  const Case cases[] = {
+      {"first clear of a wave-5 stage", {1, 5}, std::nullopt, 2, 2, true, 500, true},
+      {"first clear of a wave-3 stage", {1, 3}, std::nullopt, 1, 1, true, 1200, false},
+      {"first clear of a wave-10 stage without a reward",
+       {2, 10},
+       std::nullopt,
+       3,
+       3,
+       true,
+       0,
+       true},
+      {"more stars than before", {1, 5}, 1, 3, 3, true, 0, false},
+      {"as many stars as before", {1, 5}, 2, 2, 2, false, 0, false},
+      {"fewer stars than before", {1, 5}, 3, 1, 3, false, 0, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    StageResult result(c.stage);
+    std::string before;
+    if (c.storedBefore) {
+      // Spaced as no save would write it, so a rewrite shows.
+      before = "{ \"" + c.stage.GetClearDataKeyName() +
+               "\": { \"Star\": " + std::to_string(*c.storedBefore) + " } }";
+      std::filesystem::create_directories(result.ClearDataFile().parent_path());
+      engine::Files::WriteFileAtomic(result.ClearDataFile(), before);
+    }
+
+    EXPECT_EQ(result.Win(c.star), std::nullopt);
+
+    EXPECT_EQ(result.StoredStars(), c.storedAfter);
+    if (!c.newRecord) {
+      EXPECT_EQ(engine::Files::ReadFile(result.ClearDataFile()), before) << "nothing saved";
+    }
+    EXPECT_EQ(result.backend.gold(), c.gold);
+    EXPECT_EQ(result.paid,
+              c.gold > 0 ? std::vector<std::int64_t>{c.gold} : std::vector<std::int64_t>{});
+    EXPECT_EQ(result.dialog().txtGold->text(), FormatMod::Gold(c.gold));
+    EXPECT_EQ(result.reviews, c.review ? 1 : 0);
+    EXPECT_TRUE(PendingRewardStore().Pending().empty());
+    EXPECT_TRUE(result.Completed());
+    EXPECT_FALSE(result.Waiting());
+    EXPECT_EQ(result.ShowsNewRecord(), c.newRecord);
+  }
+}
+
+TEST(StageVictoryCtl, AFailedGoldUpdateKeepsTheRewardUntilALaterVictoryPaysItOnce) {
+  StageResult result({1, 5});
+  result.backend.offline = true;
+  std::optional<std::string> failure = result.Win(2);
+  ASSERT_TRUE(failure.has_value()) << "the failure reaches the scene's error dialog";
+  EXPECT_EQ(result.StoredStars(), 2) << "the clear is recorded";
+  EXPECT_EQ(result.backend.gold(), 0);
+  EXPECT_TRUE(result.paid.empty());
+  EXPECT_EQ(PendingRewardStore().Pending().size(), 1u) << "the reward is kept, not lost";
+  EXPECT_FALSE(result.Completed()) << "no way home while the result is not saved";
+  EXPECT_TRUE(result.Waiting());
+
+  result.backend.offline = false;
+  EXPECT_EQ(result.Win(1), std::nullopt) << "the next victory on the stage";
+  EXPECT_EQ(result.backend.gold(), 500);
+  EXPECT_EQ(result.paid, std::vector<std::int64_t>{500});
+  EXPECT_EQ(result.dialog().txtGold->text(), "0") << "a replay shows no reward";
+  EXPECT_TRUE(PendingRewardStore().Pending().empty());
+  EXPECT_TRUE(result.Completed());
+
+  EXPECT_EQ(result.Win(3), std::nullopt);
+  EXPECT_EQ(result.backend.gold(), 500) << "paid once";
+  EXPECT_EQ(result.paid, std::vector<std::int64_t>{500});
+}
+
+TEST(StageVictoryCtl, ADefeatShowsTheDialogAndSavesNothing) {
+  StageResult result({1, 5});
+  engine::Task<void> lose = result.victory.LoseAsync();
+  ASSERT_TRUE(lose.IsCompleted());
+  lose.Result();
+  EXPECT_EQ(result.dialog().TxtTitle->text(), Msg::Get(LKey::RESULT_TITLE_DEFEAT));
+  EXPECT_TRUE(result.Completed());
+  EXPECT_FALSE(std::filesystem::exists(result.ClearDataFile()));
+  EXPECT_FALSE(result.ShowsNewRecord());
+}
