@@ -71,8 +71,11 @@ struct MagazineFixture : ::testing::Test {
     Destroyer::Reset();
     StateObserver::Instance().SetSpawnPanelModel(panel);
     auto& assets = engine.GetSystem<Assets>();
-    for (const AbsUnitMeta& meta : {static_cast<const AbsUnitMeta&>(BarbarianMeta()),
-                                    static_cast<const AbsUnitMeta&>(GiantMeta())}) {
+    const BarbarianMeta barbarian;
+    const GiantMeta giant;
+    for (const AbsUnitMeta* kind :
+         {static_cast<const AbsUnitMeta*>(&barbarian), static_cast<const AbsUnitMeta*>(&giant)}) {
+      const AbsUnitMeta& meta = *kind;
       if (!assets.IsRegistered(meta.PrefabPath()))
         assets.RegisterTemplate(meta.PrefabPath(), BuildUnit);
       if (!assets.IsRegistered(meta.SoulPrefabPath()))
