@@ -8,8 +8,8 @@
 
 #include "assets/art/BattleArt.h"
 #include "battle/templates/BattlePictures.h"
-#include "battle/templates/SpriteFlipbook.h"
 #include "battle/templates/TemplateRegistry.h"
+#include "battle/unit/SpriteFrames.h"
 #include "platform/core/Assets.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/ParticleSystem.h"
@@ -34,7 +34,6 @@ struct EffectLook {
   const char* address;
   std::optional<EffectKind> frames;
   float seconds;  // of the frames, and at least of the effect
-  bool loop;
   Burst burst;
 };
 
@@ -42,26 +41,23 @@ const EffectLook HIT_LOOK{
     EffectTemplates::HIT,
     EffectKind::HitSpark,
     0.2f,
-    false,
     {8, {1.0f, 0.92f, 0.55f, 1.0f}, {1.5f, 3.0f}, {0.15f, 0.3f}, {0.05f, 0.09f}, 0.0f}};
 const EffectLook EXPLOSION_LOOK{
     EffectTemplates::EXPLOSION,
     EffectKind::Explosion,
     0.45f,
-    false,
     {14, {1.0f, 0.55f, 0.15f, 1.0f}, {1.0f, 3.0f}, {0.3f, 0.6f}, {0.08f, 0.16f}, 0.2f}};
 const EffectLook MUD_SPLASH_LOOK{
     EffectTemplates::MUD_SPLASH,
     std::nullopt,
     0.3f,
-    false,
     {12, {0.42f, 0.29f, 0.17f, 1.0f}, {1.5f, 3.0f}, {0.3f, 0.5f}, {0.08f, 0.14f}, 1.0f}};
-const EffectLook LOCK_ON_LOOK{EffectTemplates::LOCK_ON, EffectKind::LockOn, 0.5f, true, {}};
+// No particles: its frames loop until the rocket removes it.
+const EffectLook LOCK_ON_LOOK{EffectTemplates::LOCK_ON, EffectKind::LockOn, 0.5f, {}};
 const EffectLook DESTRUCTION_LOOK{
     PathConst::BLOCK_DESTRUCTION_EFFECT_PREFAB,
     EffectKind::Debris,
     0.4f,
-    false,
     {16, {0.6f, 0.58f, 0.55f, 1.0f}, {1.0f, 3.5f}, {0.35f, 0.7f}, {0.08f, 0.16f}, 1.0f}};
 
 engine::ParticleSystemSettings BurstSettings(const Burst& burst, float seconds) {
@@ -81,10 +77,12 @@ engine::ParticleSystemSettings BurstSettings(const Burst& burst, float seconds) 
   return s;
 }
 
-void AddFrames(engine::GameObject& root, const Frames& frames, float seconds, bool loop) {
-  auto& renderer = root.AddComponent<engine::SpriteRenderer>();
-  renderer.SetSortingOrder(EFFECT_SORTING_ORDER);
-  root.AddComponent<SpriteFlipbook>(frames, seconds, loop);
+// The frames run over the burst's cycle, or loop every `seconds` without a burst.
+void AddFrames(engine::GameObject& root, const Frames& frames, float seconds) {
+  root.AddComponent<engine::SpriteRenderer>().SetSortingOrder(EFFECT_SORTING_ORDER);
+  auto& shown = root.AddComponent<EffectSpritesCtl>();
+  shown.frames = frames;
+  shown.loopTime = seconds;
 }
 
 void AddBurst(engine::GameObject& root, const Burst& burst, float seconds) {
@@ -98,7 +96,7 @@ void BuildLook(engine::GameObject& root, const EffectLook& look) {
     AddFrames(root,
               BattlePictures::GetFrames(std::string("effect/") + look.address,
                                         [kind] { return BattleArt::Effect(kind); }),
-              look.seconds, look.loop);
+              look.seconds);
   }
   AddBurst(root, look.burst, look.seconds);
 }
@@ -146,7 +144,7 @@ void EffectTemplates::BuildDebris(engine::GameObject& root, int blockId) {
   const std::string key = "debris/" + std::to_string(blockId);
   AddFrames(root,
             BattlePictures::GetFrames(key, [blockId] { return BattleArt::BlockDebris(blockId); }),
-            DESTRUCTION_LOOK.seconds, false);
+            DESTRUCTION_LOOK.seconds);
   Burst burst = DESTRUCTION_LOOK.burst;
   burst.color = BattlePictures::MeanColor(*BattlePictures::Get(
       "block/" + std::to_string(blockId), [blockId] { return BattleArt::Block(blockId); }));

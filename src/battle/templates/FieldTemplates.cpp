@@ -11,6 +11,7 @@
 #include "battle/templates/BattlePictures.h"
 #include "battle/templates/CarrierLook.h"
 #include "battle/templates/EffectTemplates.h"
+#include "battle/templates/HealthBar.h"
 #include "battle/templates/TemplateRegistry.h"
 #include "battle/unit/UnitStatus.h"
 #include "fortress/battle/CrystalVars.h"
@@ -63,6 +64,7 @@ void BuildCrystal(engine::GameObject& root, const CrystalLook& look) {
   box.SetSize(look.box);
   box.SetOffset({0.0f, look.box.y / 2.0f});
   root.AddComponent<UnitStatus>();
+  HealthBar::Add(root, look.box.y);
   root.AddComponent<Vars>();
 }
 

@@ -6,6 +6,7 @@
 
 #include "assets/art/BattleArt.h"
 #include "battle/templates/EffectTemplates.h"
+#include "battle/templates/HealthBar.h"
 #include "battle/templates/TemplateRegistry.h"
 #include "battle/unit/UnitStatus.h"
 #include "fortress/battle/BlockCtl.h"
@@ -25,6 +26,8 @@
 namespace {
 
 constexpr int PIECE_SORTING_ORDER = 1;
+// Pieces stand centred on their position, their top half a unit up.
+constexpr float PIECE_TOP = 0.5f;
 // The editor shows a turret's nose raised and a little smaller, so it stays on the picture.
 constexpr float CRAFT_NOSE_ANGLE = 35.0f;
 constexpr float CRAFT_NOSE_SCALE = 0.7f;
@@ -116,6 +119,7 @@ void PieceTemplate::Build(engine::GameObject& root, bool weapon, engine::Vector2
   body.SetMass(MASS);
   body.SetFreezeRotation(true);
   root.AddComponent<UnitStatus>();
+  HealthBar::Add(root, PIECE_TOP);
   auto& ctl = root.AddComponent<BlockCtl>();
   ctl.destroyEffectPrefab = DebrisOf(ctl, root.lifetime());
   if (weapon)

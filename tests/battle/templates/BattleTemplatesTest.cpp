@@ -159,7 +159,8 @@ TEST_F(TemplateScene, EveryPieceKindBuildsAFullPieceWhoseWeaponTakesItsOwnKindsP
     EXPECT_NE(piece.GetComponent<SpriteRenderer>(), nullptr);
     EXPECT_NE(piece.GetComponent<BoxCollider2D>(), nullptr);
     EXPECT_NE(piece.GetComponent<Rigidbody2D>(), nullptr);
-    EXPECT_NE(piece.GetComponent<UnitStatus>(), nullptr);
+    ASSERT_NE(piece.GetComponent<UnitStatus>(), nullptr);
+    EXPECT_NE(piece.GetComponent<UnitStatus>()->imgHealthFrame, nullptr);
     ASSERT_NE(piece.GetComponent<BlockCtl>(), nullptr);
     EXPECT_NE(piece.GetComponent<BlockCtl>()->destroyEffectPrefab, nullptr);
     ASSERT_NE(piece.GetComponent<BlockVars>(), nullptr);
@@ -307,6 +308,15 @@ TEST_F(TemplateScene, ThePackagedFortressWithEveryKindStandsOnTheFloorAndItsPiec
     EXPECT_NEAR(generator.BlockList()[i]->transform().position().x, placed[i].x, 0.05f);
     EXPECT_NEAR(generator.BlockList()[i]->transform().position().y, placed[i].y, 0.05f);
   }
+
+  GameObject& wood = *generator.BlockList().front();
+  ASSERT_GT(wood.GetComponent<UnitStatus>()->HP().Value(), 1);
+  wood.GetComponent<UnitStatus>()->TakeDamage(1);
+  StateObserver::Instance().OnInspector().OnNext(Unit{});
+  engine_.RunFrame();
+  EXPECT_TRUE(wood.GetComponent<UnitStatus>()->isBarShown()) << "a blow shows the bar";
+  for (const GameObject* mini : generator.MiniCrystalList())
+    EXPECT_TRUE(mini->GetComponent<UnitStatus>()->isBarShown()) << "so does the inspection";
 
   GameObject* top = generator.BlockList().front();
   for (GameObject* block : generator.BlockList())
