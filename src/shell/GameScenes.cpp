@@ -1,5 +1,6 @@
 #include "shell/GameScenes.h"
 
+#include "battle/scene/BattleScene.h"
 #include "battle/stageselect/StageSelectScene.h"
 #include "platform/core/SceneManager.h"
 #include "shell/SandboxScene.h"
@@ -7,4 +8,5 @@
 void RegisterGameScenes(engine::SceneManager& scenes) {
   scenes.Register(SandboxScene::SCENE_NAME, &SandboxScene::Build);
   scenes.Register(StageSelectScene::SCENE_NAME, &StageSelectScene::Build);
+  scenes.Register(BattleScene::SCENE_NAME, &BattleScene::Build);
 }

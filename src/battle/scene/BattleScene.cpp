@@ -1,0 +1,77 @@
+#include "battle/scene/BattleScene.h"
+
+#include "battle/result/BattleResultCtl.h"
+#include "battle/result/BattleResultDialogCtl.h"
+#include "battle/result/BattleResultDialogLayout.h"
+#include "battle/scene/AimPreview.h"
+#include "battle/scene/BattleFieldLayout.h"
+#include "battle/scene/BattleHud.h"
+#include "battle/scene/GameCtl.h"
+#include "battle/stage/EnemyStageGenerator.h"
+#include "battle/templates/BattleTemplates.h"
+#include "gamedata/StageSettingSO.h"
+#include "platform/core/Assets.h"
+#include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Scene.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
+#include "shell/AdvertLayout.h"
+#include "shell/DialogLayout.h"
+#include "shell/DialogWidget.h"
+#include "shell/Fade.h"
+#include "shell/FadeImage.h"
+#include "shell/LocalizationCtl.h"
+#include "shell/ReviewLayout.h"
+#include "shell/SceneTransitionManager.h"
+
+namespace {
+
+SceneTransitionManager& BuildFlow(engine::Scene& scene) {
+  Fade& cover = BuildSceneCover(scene);
+  auto& flow =
+      scene.CreateObject(GameCtl::SCENE_TRANSITION_MANAGER).AddComponent<SceneTransitionManager>();
+  flow.fade = &cover;
+  return flow;
+}
+
+// Above the cover: a failed preparation leaves the screen covered.
+DialogWidget& BuildErrorDialog(engine::Scene& scene, const SceneTransitionManager& flow) {
+  DialogWidget& dialog = BuildDialogWidget(scene, "ErrorDialog");
+  int coverOrder = flow.fade->GetComponent<engine::Canvas>()->sortingOrder();
+  dialog.GetComponent<engine::Canvas>()->SetSortingOrder(coverOrder + 1);
+  return dialog;
+}
+
+}  // namespace
+
+void BattleScene::Build(engine::Scene& scene) {
+  RegisterBattleTemplates(engine::Engine::Current().GetSystem<engine::Assets>());
+  // First, so that it wakes (and resets the battle state) before every other battle object.
+  auto& game = scene.CreateObject("GameCtl").AddComponent<GameCtl>();
+  scene.CreateObject("LocalizationCtl").AddComponent<LocalizationCtl>();
+  SceneTransitionManager& flow = BuildFlow(scene);
+
+  BattleFieldLayout field = BattleFieldLayout::Build(scene);
+  BattleHud hud = BattleHud::Build(scene, *field.catapult, *field.magazine);
+  scene.Get("BulletTracks").AddComponent<AimPreview>(*hud.tapShoot, field.trackDots);
+
+  auto& generator = scene.CreateObject("EnemyStageGenerator").AddComponent<EnemyStageGenerator>();
+  generator.parent = &field.fortress->transform();
+  auto& judge = scene.CreateObject("BattleResultCtl").AddComponent<BattleResultCtl>();
+  judge.txtBattleTime = hud.txtBattleTime;
+  judge.admobInterstintial = &BuildAdvertisement(scene);
+
+  BattleResultDialogCtl& result = BuildBattleResultDialog(scene, flow, StageSettingSO::Load());
+  result.btnBackToHome->onClick.AddListener([&flow] { GameCtl::GoHome(flow); });
+
+  game.enemyStageGenerator = &generator;
+  game.battleResultCtl = &judge;
+  game.battleResultDialogCtl = &result;
+  game.spawnPanelCtl = hud.spawnPanel;
+  game.dragCamera = hud.dragCamera;
+  game.crystalHPCtl = hud.crystalHP;
+  game.appReview = &BuildReviewPrompt(scene);
+  game.sceneTransitionManager = &flow;
+  game.errorDialogWidget = &BuildErrorDialog(scene, flow);
+}

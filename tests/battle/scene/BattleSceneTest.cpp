@@ -1,0 +1,225 @@
+// The stage battle scene in the real loop, headless: it prepares a shipped stage behind the
+// cover and becomes ready; a broken preparation shows the error dialog instead; an ended battle
+// stays ended; the next battle starts afresh.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+
+#include "battle/StateObserver.h"
+#include "battle/field/DragCamera.h"
+#include "battle/field/FieldInitializer.h"
+#include "battle/result/BattleResultDialogCtl.h"
+#include "battle/scene/BattleOptions.h"
+#include "battle/scene/BattleScene.h"
+#include "battle/scene/GameCtl.h"
+#include "battle/scene/PreAssetLoader.h"
+#include "battle/spawn/SpawnPanelModel.h"
+#include "battle/stage/EnemyStageGenerator.h"
+#include "battle/templates/BattleTemplates.h"
+#include "gamedata/MetaDto.h"
+#include "gamedata/units/AbsUnitMeta.h"
+#include "platform/EngineSetup.h"
+#include "platform/core/Assets.h"
+#include "platform/core/Camera.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Files.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Scene.h"
+#include "platform/core/SpriteRenderer.h"
+#include "platform/headless/HeadlessPlatform.h"
+#include "platform/headless/UiDriver.h"
+#include "platform/physics/BoxCollider2D.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Text.h"
+#include "shell/DialogWidget.h"
+#include "shell/GameScenes.h"
+#include "shell/LocalizationTestPrefs.h"
+#include "shell/SceneStackManager.h"
+#include "storage/entity/CraftEntity.h"
+#include "storage/repo/ClearDataDictRepo.h"
+#include "storage/repo/EnemyCraftRepo.h"
+
+using namespace engine;
+
+namespace {
+
+constexpr int kOpenFrames = 90;  // the preparation and the 0.5 s uncover
+
+// Until every unit kind has its template: a body that only shows.
+void RegisterMissingUnits(Assets& assets) {
+  for (const auto& meta : AllyMeta::Instance().MetaDto()->UnitMetaUtil.All()) {
+    if (!assets.IsRegistered(meta->PrefabPath()))
+      assets.RegisterTemplate(meta->PrefabPath(), [](GameObject& root) {
+        root.AddComponent<BoxCollider2D>().SetSize({0.5f, 1.0f});
+        root.AddComponent<SpriteRenderer>(std::make_shared<const Sprite>(
+            Sprite::Filled("unit", 16, 32, Sprite::Pack(200, 60, 60))));
+      });
+    if (!assets.IsRegistered(meta->SoulPrefabPath()))
+      assets.RegisterTemplate(meta->SoulPrefabPath(), [](GameObject&) {});
+  }
+}
+
+std::string PathOf(const GameObject& object) {
+  return object.parent() ? PathOf(*object.parent()) + "/" + object.name() : object.name();
+}
+
+struct BattleSceneFixture : ::testing::Test {
+  HeadlessPlatform platform;
+  Engine engine{platform};
+  UiDriver ui{platform, engine};
+  std::filesystem::path dataDir =
+      std::filesystem::temp_directory_path() / ("siege-battle-" + std::to_string(::getpid()));
+
+  BattleSceneFixture() {
+    TempPrefs();
+    std::filesystem::remove_all(dataDir);
+    Files::SetDataDir(dataDir);
+    InstallAppSystems(engine);
+    SceneStackManager::Reset();
+    RegisterGameScenes(engine.scenes());
+    Assets& assets = engine.GetSystem<Assets>();
+    RegisterBattleTemplates(assets);
+    RegisterMissingUnits(assets);
+    BattleOptions::Reset();
+    BattleOptions& options = BattleOptions::Current();
+    options.stage = StagePrefsDto{1, 1};
+    options.production = UnitProductionDictEntity{{AbsUnitMeta::ID_BARBARIAN, {1, 3}},
+                                                  {AbsUnitMeta::ID_GIANT, {3, 2}}};
+    options.saveResult = false;
+  }
+  ~BattleSceneFixture() override {
+    BattleOptions::Reset();
+    SceneStackManager::Reset();
+    StateObserver::Reset();
+    Files::ResetDataDir();
+    std::filesystem::remove_all(dataDir);
+  }
+
+  Scene& Open(int frames = kOpenFrames) {
+    Scene& scene = engine.scenes().LoadScene(BattleScene::SCENE_NAME);
+    Frames(frames);
+    return scene;
+  }
+  void Frames(int n) {
+    for (int i = 0; i < n; ++i)
+      engine.RunFrame();
+  }
+
+  Scene& scene() { return engine.scenes().activeScene(); }
+  StateObserver& state() { return StateObserver::Instance(); }
+  EnemyStageGenerator& generator() {
+    return *scene().Get("EnemyStageGenerator").GetComponent<EnemyStageGenerator>();
+  }
+  DialogWidget& errorDialog() { return *scene().Get("ErrorDialog").GetComponent<DialogWidget>(); }
+  bool ErrorShown() { return errorDialog().fullScreenBG->activeInHierarchy(); }
+  std::string TimeText() {
+    return scene().Get("BattleCanvas/TimePanel/TxtBattleTime").GetComponent<Text>()->text();
+  }
+  GameObject* EnemyCrystal() { return state().FieldInitializer()->Crystal(); }
+};
+
+}  // namespace
+
+TEST_F(BattleSceneFixture, PreparesAShippedStageBehindTheCoverAndBecomesReady) {
+  Scene& battle = Open(1);
+  EXPECT_FALSE(state().IsReady().Value()) << "covered while preparing";
+  Frames(kOpenFrames);
+  ASSERT_FALSE(ErrorShown());
+  ASSERT_TRUE(state().IsReady().Value());
+  EXPECT_FALSE(state().IsBattleEnd().Value());
+
+  const CraftEntity craft = *EnemyCraftRepo(1, 1).Load();
+  EXPECT_EQ(generator().BlockList().size(), craft.CraftItems.size());
+  ASSERT_EQ(generator().MiniCrystalList().size(), 2u);
+  ASSERT_NE(EnemyCrystal(), nullptr);
+  EXPECT_FLOAT_EQ(EnemyCrystal()->transform().position().x, -15.0f);
+  EXPECT_FLOAT_EQ(battle.Get("ctp").transform().position().x, FieldInitializer::OFFENCE_WALL_POS_X);
+  EXPECT_FLOAT_EQ(Camera::main()->gameObject().transform().position().x, -0.5f);
+  auto* drag = battle.Get("BattleCanvas/InputSurface").GetComponent<DragCamera>();
+  EXPECT_EQ(drag->MinX, -18.5f);
+  EXPECT_EQ(drag->MaxX, 9.5f);
+
+  std::shared_ptr<SpawnPanelModel> panel = state().SpawnPanelModel();
+  ASSERT_EQ(panel->Items().size(), 2u) << "the given production";
+  EXPECT_EQ(panel->UnitRemainingCount(), 5);
+  EXPECT_EQ(battle.Get("BattleCanvas/SpawnPanel/Content").children().size(), 2u);
+  EXPECT_NE(TimeText(), "") << "the judge runs and shows the clock";
+  EXPECT_FALSE(BattleOutcome::Last().IsFinished);
+}
+
+TEST_F(BattleSceneFixture, ABrokenPreparationShowsTheErrorDialogAndNeverGetsReady) {
+  CraftEntity oneMiniCrystal;
+  oneMiniCrystal.MiniCrystals = {{4.0f, -3.0f, 0.0f}};
+  CraftEntity unknownBlock;
+  unknownBlock.CraftItems = {{999, {3.0f, -2.5f, 0.0f}}};
+  const struct {
+    const char* name;
+    CraftEntity craft;
+  } cases[] = {{"one mini crystal", oneMiniCrystal}, {"unknown block id", unknownBlock}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    BattleOptions::Current().craft = c.craft;
+    Open();
+    EXPECT_TRUE(ErrorShown());
+    Frames(120);
+    EXPECT_FALSE(state().IsReady().Value());
+    EXPECT_FALSE(state().IsBattleEnd().Value()) << "the judge never ran";
+    EXPECT_FALSE(BattleOutcome::Last().IsFinished);
+  }
+
+  ui.Press(PathOf(errorDialog().btnYes->gameObject()));
+  Frames(90);
+  EXPECT_EQ(scene().name(), "StageSelect") << "OK leaves the battle (no home scene yet)";
+}
+
+TEST_F(BattleSceneFixture, AnEndedBattleStaysEndedAndTheNextBattleStartsAfresh) {
+  Open();
+  ASSERT_TRUE(state().IsReady().Value());
+  GameObject* miniCrystal = generator().MiniCrystalList()[0];
+  scene().Destroy(*miniCrystal);
+  scene().Destroy(*EnemyCrystal());
+  Frames(30);
+  ASSERT_TRUE(state().IsBattleEnd().Value());
+  EXPECT_TRUE(BattleOutcome::Last().IsWin);
+  EXPECT_EQ(BattleOutcome::Last().Star, 2);
+  const std::string endTime = TimeText();
+
+  scene().Destroy(*generator().MiniCrystalList()[1]);
+  Frames(200);
+  EXPECT_EQ(BattleOutcome::Last().Star, 2) << "nothing is judged after the end";
+  EXPECT_EQ(TimeText(), endTime) << "the clock stopped";
+  EXPECT_FALSE(ErrorShown());
+  EXPECT_TRUE(ClearDataDictRepo().LoadRecord().empty()) << "a simulation saves nothing";
+
+  Open(1);
+  EXPECT_FALSE(state().IsReady().Value());
+  EXPECT_FALSE(state().IsBattleEnd().Value());
+  EXPECT_FALSE(BattleOutcome::Last().IsFinished);
+  Frames(kOpenFrames);
+  EXPECT_TRUE(state().IsReady().Value());
+  EXPECT_FALSE(state().IsBattleEnd().Value());
+}
+
+TEST_F(BattleSceneFixture, WithoutUnitsTheBattleIsLostOnTheFirstJudgedTick) {
+  BattleOptions::Current().production = UnitProductionDictEntity{};
+  Open();
+  EXPECT_TRUE(state().IsBattleEnd().Value());
+  EXPECT_TRUE(BattleOutcome::Last().IsFinished);
+  EXPECT_FALSE(BattleOutcome::Last().IsWin);
+}
+
+TEST_F(BattleSceneFixture, TheWarmUpLoadsFillTheCache) {
+  Assets& assets = engine.GetSystem<Assets>();
+  for (const std::string& address : PreAssetLoader::Addresses())
+    EXPECT_FALSE(assets.IsLoaded(address)) << address;
+  std::vector<Task<void>> loads = PreAssetLoader::GetTasks();
+  ASSERT_EQ(loads.size(), PreAssetLoader::Addresses().size());
+  Task<void> all = WhenAll(std::move(loads));
+  Frames(3);
+  ASSERT_TRUE(all.IsCompleted());
+  all.Result();
+  for (const std::string& address : PreAssetLoader::Addresses())
+    EXPECT_TRUE(assets.IsLoaded(address)) << address << " is served from the cache from now on";
+}
