@@ -76,6 +76,7 @@ void BattleResultDialogCtl::OpenLose() {
     translated->SetTextByKey(LKey::RESULT_TITLE_DEFEAT);
   else
     title.SetText(Msg::Get(LKey::RESULT_TITLE_DEFEAT));
+  Require(txtGold, "txtGold").gameObject().SetActive(false);  // nothing earned
   Open({});
 }
 

@@ -73,7 +73,7 @@ engine::Text& AddTitle(engine::GameObject& dialog) {
 // Three slots with an empty star each; the earned star inside starts at scale 0.
 std::vector<engine::Transform*> AddStars(engine::GameObject& dialog) {
   engine::GameObject& row =
-      Placed(dialog, "Stars", {STAR_SPACING * STAR_COUNT, STAR_SIZE}, {0.0f, 150.0f});
+      Placed(dialog, "Stars", {STAR_SPACING * STAR_COUNT, STAR_SIZE}, {0.0f, 110.0f});
   std::vector<engine::Transform*> stars;
   for (int i = 0; i < STAR_COUNT; ++i) {
     const float x = (static_cast<float>(i) - (STAR_COUNT - 1) / 2.0f) * STAR_SPACING;
@@ -90,7 +90,7 @@ std::vector<engine::Transform*> AddStars(engine::GameObject& dialog) {
 }
 
 engine::Text& AddGold(engine::GameObject& dialog) {
-  engine::GameObject& gold = Placed(dialog, "Gold", {600.0f, 90.0f}, {0.0f, 10.0f});
+  engine::GameObject& gold = Placed(dialog, "Gold", {600.0f, 90.0f}, {0.0f, -20.0f});
   engine::Text& text = AddLabel(ShellUi::Stretched(gold, "TxtGold"), 64.0f, GOLD);
   text.SetBold(true);
   text.SetText("0");
@@ -99,7 +99,7 @@ engine::Text& AddGold(engine::GameObject& dialog) {
 
 // A tilted red badge beside the stars, hidden until a new record.
 engine::Transform& AddNewRecordBadge(engine::GameObject& dialog) {
-  engine::GameObject& badge = Placed(dialog, "NewRecord", {300.0f, 80.0f}, {400.0f, 250.0f});
+  engine::GameObject& badge = Placed(dialog, "NewRecord", {300.0f, 80.0f}, {400.0f, 200.0f});
   AddImage(badge, ShellUi::RED, 20.0f);
   Localized(ShellUi::Stretched(badge, "TxtNewRecord"), LKey::RESULT_NEW_RECORD, 40.0f,
             ShellUi::WHITE)
@@ -111,7 +111,7 @@ engine::Transform& AddNewRecordBadge(engine::GameObject& dialog) {
 
 engine::Text& AddWaitText(engine::GameObject& dialog) {
   engine::GameObject& node =
-      Placed(dialog, "TxtWaitForCompletion", {900.0f, 60.0f}, {0.0f, -80.0f});
+      Placed(dialog, "TxtWaitForCompletion", {900.0f, 60.0f}, {0.0f, -110.0f});
   return Localized(node, LKey::RESULT_WAIT_FOR_COMPLETION, 36.0f, ShellUi::GREY);
 }
 

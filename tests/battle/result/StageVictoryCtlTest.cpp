@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -45,7 +46,7 @@ struct StageResult : ResultScene {
     EXPECT_TRUE(task.IsCompleted());
     try {
       task.Result();
-    } catch (const engine::BackendError& e) {
+    } catch (const std::runtime_error& e) {
       return e.what();
     }
     return std::nullopt;
@@ -149,12 +150,26 @@ TEST(StageVictoryCtl, AFailedGoldUpdateKeepsTheRewardUntilALaterVictoryPaysItOnc
   EXPECT_EQ(result.paid, std::vector<std::int64_t>{500});
 }
 
+TEST(StageVictoryCtl, AFirstClearCountsOnlyOnceItsRewardIsKept) {
+  StageResult result({1, 5});
+  const std::string unreadable = "{\"Rewards\":";
+  std::filesystem::path pending = PendingRewardStore().path();
+  std::filesystem::create_directories(pending.parent_path());
+  engine::Files::WriteFileAtomic(pending, unreadable);
+
+  EXPECT_TRUE(result.Win(2).has_value());
+  EXPECT_EQ(result.StoredStars(), std::nullopt) << "the stage still offers its reward";
+  EXPECT_EQ(result.backend.gold(), 0);
+  EXPECT_EQ(engine::Files::ReadFile(pending), unreadable);
+}
+
 TEST(StageVictoryCtl, ADefeatShowsTheDialogAndSavesNothing) {
   StageResult result({1, 5});
   engine::Task<void> lose = result.victory.LoseAsync();
   ASSERT_TRUE(lose.IsCompleted());
   lose.Result();
   EXPECT_EQ(result.dialog().TxtTitle->text(), Msg::Get(LKey::RESULT_TITLE_DEFEAT));
+  EXPECT_FALSE(result.dialog().txtGold->gameObject().activeSelf()) << "nothing earned";
   EXPECT_TRUE(result.Completed());
   EXPECT_FALSE(std::filesystem::exists(result.ClearDataFile()));
   EXPECT_FALSE(result.ShowsNewRecord());
