@@ -33,8 +33,10 @@ struct Burst {
 struct EffectLook {
   const char* address;
   std::optional<EffectKind> frames;
-  float seconds;  // of the frames, and at least of the effect
+  float seconds;  // of one cycle of the burst and its frames
   Burst burst;
+  // A looping effect bursts every cycle and stays until its owner removes it.
+  bool looping = false;
 };
 
 const EffectLook HIT_LOOK{
@@ -52,18 +54,22 @@ const EffectLook MUD_SPLASH_LOOK{
     std::nullopt,
     0.3f,
     {12, {0.42f, 0.29f, 0.17f, 1.0f}, {1.5f, 3.0f}, {0.3f, 0.5f}, {0.08f, 0.14f}, 1.0f}};
-// No particles: its frames loop until the rocket removes it.
-const EffectLook LOCK_ON_LOOK{EffectTemplates::LOCK_ON, EffectKind::LockOn, 0.5f, {}};
+const EffectLook LOCK_ON_LOOK{
+    EffectTemplates::LOCK_ON,
+    EffectKind::LockOn,
+    0.5f,
+    {2, {1.0f, 0.2f, 0.2f, 1.0f}, {0.2f, 0.4f}, {0.3f, 0.45f}, {0.05f, 0.08f}, 0.0f},
+    true};
 const EffectLook DESTRUCTION_LOOK{
     PathConst::BLOCK_DESTRUCTION_EFFECT_PREFAB,
     EffectKind::Debris,
     0.4f,
     {16, {0.6f, 0.58f, 0.55f, 1.0f}, {1.0f, 3.5f}, {0.35f, 0.7f}, {0.08f, 0.16f}, 1.0f}};
 
-engine::ParticleSystemSettings BurstSettings(const Burst& burst, float seconds) {
+engine::ParticleSystemSettings BurstSettings(const Burst& burst, float seconds, bool looping) {
   engine::ParticleSystemSettings s;
   s.duration = std::max(seconds, 0.05f);
-  s.looping = false;
+  s.looping = looping;
   s.rateOverTime = 0.0f;
   s.bursts = {{0.0f, burst.count}};
   s.startLifetime = burst.lifetime;
@@ -73,32 +79,28 @@ engine::ParticleSystemSettings BurstSettings(const Burst& burst, float seconds) 
   s.gravityModifier = burst.gravity;
   s.shape = engine::ParticleShape::Circle;
   s.radius = 0.1f;
-  s.stopAction = engine::ParticleStopAction::Destroy;
+  s.stopAction = looping ? engine::ParticleStopAction::None : engine::ParticleStopAction::Destroy;
   return s;
 }
 
-// The frames run over the burst's cycle, or loop every `seconds` without a burst.
-void AddFrames(engine::GameObject& root, const Frames& frames, float seconds) {
+// The frames run over each cycle of the burst.
+void AddFrames(engine::GameObject& root, const Frames& frames) {
   root.AddComponent<engine::SpriteRenderer>().SetSortingOrder(EFFECT_SORTING_ORDER);
-  auto& shown = root.AddComponent<EffectSpritesCtl>();
-  shown.frames = frames;
-  shown.loopTime = seconds;
+  root.AddComponent<EffectSpritesCtl>().frames = frames;
 }
 
-void AddBurst(engine::GameObject& root, const Burst& burst, float seconds) {
+void AddBurst(engine::GameObject& root, const Burst& burst, float seconds, bool looping) {
   if (burst.count > 0)
-    root.AddComponent<engine::ParticleSystem>(BurstSettings(burst, seconds));
+    root.AddComponent<engine::ParticleSystem>(BurstSettings(burst, seconds, looping));
 }
 
 void BuildLook(engine::GameObject& root, const EffectLook& look) {
   if (look.frames) {
     const EffectKind kind = *look.frames;
-    AddFrames(root,
-              BattlePictures::GetFrames(std::string("effect/") + look.address,
-                                        [kind] { return BattleArt::Effect(kind); }),
-              look.seconds);
+    AddFrames(root, BattlePictures::GetFrames(std::string("effect/") + look.address,
+                                              [kind] { return BattleArt::Effect(kind); }));
   }
-  AddBurst(root, look.burst, look.seconds);
+  AddBurst(root, look.burst, look.seconds, look.looping);
 }
 
 TemplatePtr Shared(const EffectLook& look) {
@@ -143,12 +145,11 @@ void EffectTemplates::BuildDebris(engine::GameObject& root, int blockId) {
   }
   const std::string key = "debris/" + std::to_string(blockId);
   AddFrames(root,
-            BattlePictures::GetFrames(key, [blockId] { return BattleArt::BlockDebris(blockId); }),
-            DESTRUCTION_LOOK.seconds);
+            BattlePictures::GetFrames(key, [blockId] { return BattleArt::BlockDebris(blockId); }));
   Burst burst = DESTRUCTION_LOOK.burst;
   burst.color = BattlePictures::MeanColor(*BattlePictures::Get(
       "block/" + std::to_string(blockId), [blockId] { return BattleArt::Block(blockId); }));
-  AddBurst(root, burst, DESTRUCTION_LOOK.seconds);
+  AddBurst(root, burst, DESTRUCTION_LOOK.seconds, false);
 }
 
 void EffectTemplates::Register(engine::Assets& assets) {

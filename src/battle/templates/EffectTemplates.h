@@ -1,6 +1,6 @@
-// The battle's effects: a burst of particles, most with the drawn frames of the effect on top.
-// Each removes itself once its particles are gone; the lock-on marker stays until its rocket
-// removes it.
+// The battle's effects: a burst of particles, most with the drawn frames of the effect running
+// over the burst. Each removes itself once its particles are gone; the lock-on marker bursts
+// again and again until its rocket removes it.
 #pragma once
 
 #include <memory>

@@ -15,6 +15,7 @@
 #include "battle/field/FieldInitializer.h"
 #include "battle/field/TiledPicture.h"
 #include "battle/stage/EnemyStageGenerator.h"
+#include "battle/templates/EffectTemplates.h"
 #include "battle/templates/FieldTemplates.h"
 #include "battle/unit/CharacterMovementCtl.h"
 #include "battle/unit/Destroyer.h"
@@ -258,6 +259,28 @@ TEST_F(TemplateScene, TheFixedAddressesBuildWhatTheirLoadersNeedAndRegisteringTw
     c.expect(assets().Instantiate(c.address));
   }
   EXPECT_NO_THROW(RegisterBattleTemplates(assets()));
+}
+
+TEST_F(TemplateScene, EffectsClearThemselvesWhileTheLockOnMarkerStaysForItsRocket) {
+  struct Case {
+    const char* address;
+    bool stays;
+  };
+  const Case cases[] = {{EffectTemplates::HIT, false},
+                        {EffectTemplates::EXPLOSION, false},
+                        {EffectTemplates::MUD_SPLASH, false},
+                        {PathConst::BLOCK_DESTRUCTION_EFFECT_PREFAB, false},
+                        {EffectTemplates::LOCK_ON, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.address);
+    std::weak_ptr<void> effect = assets().Instantiate(c.address).lifetime();
+    RunSeconds(0.1);
+    ASSERT_FALSE(effect.expired());
+    RunSeconds(3.0);
+    EXPECT_EQ(!effect.expired(), c.stays);
+  }
+  GameObject& marker = *scene().Find("LockOn");
+  EXPECT_NE(marker.GetComponent<SpriteRenderer>()->sprite(), nullptr) << "still shown";
 }
 
 TEST_F(TemplateScene, ACarrierShowsTheCloudOrTheThornLookOfItsKind) {
