@@ -1,15 +1,16 @@
 #include "battle/templates/UnitTemplates.h"
 
 #include <functional>
-#include <map>
 #include <memory>
-#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "assets/art/BattleArt.h"
 #include "battle/carrier/BulletMovementCtl.h"
+#include "battle/templates/BattlePictures.h"
+#include "battle/templates/EffectTemplates.h"
+#include "battle/templates/SpriteFlipbook.h"
 #include "battle/unit/CharacterMovementCtl.h"
 #include "battle/unit/FlyCtl.h"
 #include "battle/unit/SpriteFrames.h"
@@ -41,7 +42,6 @@
 
 using engine::GameObject;
 using engine::Template;
-using TemplatePtr = std::shared_ptr<const Template>;
 
 namespace {
 
@@ -56,38 +56,21 @@ constexpr int SORT_UNIT = 10;
 constexpr int SORT_EFFECT = 20;
 constexpr int SORT_BAR = 30;
 
-// ---- Pictures: drawn on first use, then shared by every template and engine.
-
-const SpriteFrameList& Pictures(const std::string& key,
-                                const std::function<std::vector<engine::Sprite>()>& draw) {
-  static std::map<std::string, SpriteFrameList> cache;
-  auto found = cache.find(key);
-  if (found != cache.end())
-    return found->second;
-  SpriteFrameList frames;
-  for (engine::Sprite& sprite : draw())
-    frames.push_back(std::make_shared<const engine::Sprite>(std::move(sprite)));
-  return cache.emplace(key, std::move(frames)).first->second;
-}
+// ---- Pictures, drawn once and shared with the other battle templates.
 
 const SpriteFrameList& PoseFrames(int unitId, UnitPose pose) {
-  return Pictures("unit" + std::to_string(unitId) + "/" + std::to_string(static_cast<int>(pose)),
-                  [=] { return BattleArt::UnitFrames(unitId, pose); });
+  return BattlePictures::GetFrames(
+      "unit/" + std::to_string(unitId) + "/" + std::to_string(static_cast<int>(pose)),
+      [=] { return BattleArt::UnitFrames(unitId, pose); });
 }
 
 const SpriteFrameList& EffectFrames(EffectKind kind) {
-  return Pictures("effect" + std::to_string(static_cast<int>(kind)),
-                  [=] { return BattleArt::Effect(kind); });
+  return BattlePictures::GetFrames("effect/unit/" + std::to_string(static_cast<int>(kind)),
+                                   [=] { return BattleArt::Effect(kind); });
 }
 
-std::shared_ptr<const engine::Sprite> Single(const std::string& key,
-                                             const std::function<engine::Sprite()>& draw) {
-  return Pictures(key, [&] { return std::vector<engine::Sprite>{draw()}; }).front();
-}
-
-std::shared_ptr<const engine::Sprite> BarPicture(const char* name, std::uint32_t rgba,
-                                                 engine::Vector2 pivot) {
-  return Single(name, [=] {
+Picture BarPicture(const char* name, std::uint32_t rgba, engine::Vector2 pivot) {
+  return BattlePictures::Get(name, [=] {
     engine::Sprite bar = engine::Sprite::Filled(name, 40, 6, rgba);
     bar.pixelsPerUnit = BattleArt::PIXELS_PER_UNIT;
     bar.pivot = pivot;
@@ -95,17 +78,17 @@ std::shared_ptr<const engine::Sprite> BarPicture(const char* name, std::uint32_t
   });
 }
 
-engine::SpriteRenderer& AddRenderer(GameObject& object,
-                                    std::shared_ptr<const engine::Sprite> sprite,
-                                    int sortingOrder) {
+engine::SpriteRenderer& AddRenderer(GameObject& object, Picture sprite, int sortingOrder) {
   auto& renderer = object.AddComponent<engine::SpriteRenderer>(std::move(sprite));
   renderer.SetSortingOrder(sortingOrder);
   return renderer;
 }
 
-// ---- Effects.
+// ---- Effects. One-shot blows and blasts are the battle's shared effects; a unit's own hit
+// and the healer's glow are single instances played again and again, their frames following
+// their particles.
 
-struct EffectLook {
+struct ReplayedLook {
   EffectKind kind;
   engine::Color color;
   int count;
@@ -114,7 +97,7 @@ struct EffectLook {
   bool oneShot;  // plays once where it is made, then removes itself
 };
 
-TemplatePtr EffectTemplate(const std::string& address, const EffectLook& look) {
+TemplatePtr ReplayedEffect(const std::string& address, const ReplayedLook& look) {
   return std::make_shared<Template>(address, [look](GameObject& root) {
     engine::ParticleSystemSettings settings;
     settings.duration = look.duration;
@@ -137,19 +120,16 @@ TemplatePtr EffectTemplate(const std::string& address, const EffectLook& look) {
 }
 
 struct Effects {
-  TemplatePtr hit = EffectTemplate(
+  TemplatePtr hit = ReplayedEffect(
       "Effects/UnitHit", {EffectKind::HitSpark, {1.0f, 0.9f, 0.4f, 1.0f}, 8, 0.3f, 2.0f, false});
-  TemplatePtr hitOnce = EffectTemplate(
-      "Effects/ShurikenHit", {EffectKind::HitSpark, {1.0f, 0.9f, 0.4f, 1.0f}, 6, 0.3f, 2.0f, true});
-  TemplatePtr explosion =
-      EffectTemplate("Effects/Explosion",
-                     {EffectKind::Explosion, {1.0f, 0.55f, 0.2f, 1.0f}, 24, 0.6f, 4.0f, true});
   TemplatePtr healSelf =
-      EffectTemplate("Effects/HealSelf",
+      ReplayedEffect("Effects/HealSelf",
                      {EffectKind::HealSparkle, {0.5f, 1.0f, 0.6f, 1.0f}, 8, 0.5f, 1.0f, false});
   TemplatePtr healOther =
-      EffectTemplate("Effects/HealOther",
+      ReplayedEffect("Effects/HealOther",
                      {EffectKind::HealSparkle, {0.5f, 1.0f, 0.6f, 1.0f}, 10, 0.6f, 1.0f, true});
+  TemplatePtr hitOnce = EffectTemplates::Hit();
+  TemplatePtr explosion = EffectTemplates::Explosion();
 };
 
 // ---- Animations.
@@ -283,12 +263,12 @@ GameObject& AddHealthBar(GameObject& root, float height) {
   GameObject& canvas = scene.CreateObject(HEALTH_CANVAS, &root);
   canvas.transform().SetLocalPosition({0.0f, height + 0.15f, 0.0f});
   GameObject& frame = scene.CreateObject("ImgHealthFrame", &canvas);
-  AddRenderer(frame, BarPicture("unit_bar_frame", engine::Sprite::Pack(30, 24, 24), {0.5f, 0.5f}),
+  AddRenderer(frame, BarPicture("unit/bar_frame", engine::Sprite::Pack(30, 24, 24), {0.5f, 0.5f}),
               SORT_BAR);
   GameObject& bar = scene.CreateObject("ImgHealthBar", &frame);
   bar.transform().SetLocalPosition({-20.0f / BattleArt::PIXELS_PER_UNIT, 0.0f, 0.0f});
   bar.transform().SetLocalScale({1.0f, 0.7f, 1.0f});
-  AddRenderer(bar, BarPicture("unit_bar_fill", engine::Sprite::Pack(90, 220, 90), {0.0f, 0.5f}),
+  AddRenderer(bar, BarPicture("unit/bar_fill", engine::Sprite::Pack(90, 220, 90), {0.0f, 0.5f}),
               SORT_BAR + 1);
   bar.AddComponent<engine::Image>();
   bar.AddComponent<HealthBarSpriteCtl>();
@@ -300,8 +280,10 @@ GameObject& AddHealthBar(GameObject& root, float height) {
 void AddKintoun(GameObject& root) {
   GameObject& cloud = root.scene().CreateObject(CharacterMovementCtl::KINTOUN, &root);
   cloud.transform().SetLocalPosition({0.0f, 0.05f, 0.0f});
-  AddRenderer(cloud, Single("carrier_cloud", [] { return BattleArt::Carrier(CarrierKind::Cloud); }),
-              SORT_KINTOUN);
+  AddRenderer(
+      cloud,
+      BattlePictures::Get("carrier/cloud", [] { return BattleArt::Carrier(CarrierKind::Cloud); }),
+      SORT_KINTOUN);
   cloud.SetActive(false);
 }
 
@@ -335,9 +317,7 @@ void BuildUnit(GameObject& root, const KindLook& kind, int unitId,
 void BuildSoul(GameObject& root) {
   const SpriteFrameList& frames = EffectFrames(EffectKind::Soul);
   AddRenderer(root, frames.front(), SORT_EFFECT).SetColor({1.0f, 1.0f, 1.0f, 0.85f});
-  auto& look = root.AddComponent<EffectSpritesCtl>();
-  look.frames = frames;
-  look.loopTime = 0.6f;
+  root.AddComponent<SpriteFlipbook>(frames, 0.6f, true);
   root.AddComponent<SoulMovementCtl>();
 }
 
@@ -350,16 +330,17 @@ void AddProjectileBody(GameObject& root, ProjectileKind kind, const std::string&
   auto& trigger = root.AddComponent<engine::CircleCollider2D>();
   trigger.SetRadius(0.12f);
   trigger.SetIsTrigger(true);
-  AddRenderer(root, Single(key, [=] { return BattleArt::Projectile(kind); }), SORT_EFFECT);
+  AddRenderer(root, BattlePictures::Get(key, [=] { return BattleArt::Projectile(kind); }),
+              SORT_EFFECT);
 }
 
 void BuildShuriken(GameObject& root, const Effects& effects) {
-  AddProjectileBody(root, ProjectileKind::Shuriken, "projectile_shuriken");
+  AddProjectileBody(root, ProjectileKind::Shuriken, "projectile/shuriken");
   root.AddComponent<ShurikenMovementCtl>().attackEffectPrefab = effects.hitOnce;
 }
 
 void BuildCannonBall(GameObject& root, const Effects& effects) {
-  AddProjectileBody(root, ProjectileKind::CannonBall, "projectile_cannon_ball");
+  AddProjectileBody(root, ProjectileKind::CannonBall, "projectile/cannon_ball");
   root.AddComponent<BulletMovementCtl>().explosionEffectPrefab = effects.explosion;
 }
 

@@ -1,13 +1,11 @@
 #include "battle/unit/SpriteFrames.h"
 
 #include <algorithm>
-#include <cmath>
 
 #include "platform/core/Animator.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/ParticleSystem.h"
 #include "platform/core/SpriteRenderer.h"
-#include "platform/core/Time.h"
 #include "platform/ui/Image.h"
 
 void ClipSpritesCtl::Awake() {
@@ -47,18 +45,11 @@ std::size_t EffectSpritesCtl::FrameAt(float share) const {
 }
 
 void EffectSpritesCtl::LateUpdate() {
-  if (!renderer_ || frames.empty())
+  if (!renderer_ || !particles_ || frames.empty())
     return;
-  if (particles_) {
-    const bool shown = particles_->isAlive();
-    const float duration = particles_->settings().duration;
-    const float share = duration > 0.0f ? particles_->time() / duration : 1.0f;
-    renderer_->SetSprite(shown ? frames[FrameAt(share)] : nullptr);
-    return;
-  }
-  elapsed_ += static_cast<float>(engine::Time::Get().deltaTime());
-  renderer_->SetSprite(
-      frames[FrameAt(loopTime > 0.0f ? std::fmod(elapsed_, loopTime) / loopTime : 0.0f)]);
+  const float duration = particles_->settings().duration;
+  const float share = duration > 0.0f ? particles_->time() / duration : 1.0f;
+  renderer_->SetSprite(particles_->isAlive() ? frames[FrameAt(share)] : nullptr);
 }
 
 void HealthBarSpriteCtl::Awake() {

@@ -1,5 +1,5 @@
 // Pictures that follow a state: a unit's frames following its Animator, an effect's frames
-// following its particle system (or looping), and a hit-point bar drawn with sprites.
+// following its particle system, and a hit-point bar drawn with sprites.
 #pragma once
 
 #include <map>
@@ -37,12 +37,11 @@ class ClipSpritesCtl : public engine::Component {
   engine::SpriteRenderer* renderer_ = nullptr;
 };
 
-// Runs the frames over one cycle of the object's particle system while it is alive and shows
-// nothing otherwise; without a particle system it loops them every `loopTime` seconds.
+// Runs the frames over each cycle of the object's particle system while it is alive and shows
+// nothing otherwise, so an effect played again and again shows its frames every time.
 class EffectSpritesCtl : public engine::Component {
  public:
   SpriteFrameList frames;
-  float loopTime = 0.5f;
 
   void Awake() override;
   void LateUpdate() override;
@@ -53,7 +52,6 @@ class EffectSpritesCtl : public engine::Component {
 
   engine::ParticleSystem* particles_ = nullptr;
   engine::SpriteRenderer* renderer_ = nullptr;
-  float elapsed_ = 0.0f;
 };
 
 // A hit-point bar in the world: stretches the object along x by the fill of its Image, which
