@@ -15,6 +15,7 @@
 #include "battle/templates/TemplateRegistry.h"
 #include "battle/unit/UnitStatus.h"
 #include "fortress/battle/CrystalVars.h"
+#include "gamedata/BaseUnitMetaUtil.h"
 #include "gamedata/bullets/BaseBulletMeta.h"
 #include "gamedata/catapults/AbsCatapultMeta.h"
 #include "gamedata/units/UnitMetas.h"
@@ -118,18 +119,10 @@ void BuildCatapult(engine::GameObject& root) {
   root.AddComponent<CtpShootCtl>(nose.transform(), std::move(dots));
 }
 
-// One instance of every unit kind, offered or not, for their icon addresses.
-template <class... Kinds>
-std::vector<std::unique_ptr<AbsUnitMeta>> EveryUnitKind() {
-  std::vector<std::unique_ptr<AbsUnitMeta>> kinds;
-  (kinds.push_back(std::make_unique<Kinds>()), ...);
-  return kinds;
-}
-
+// The spawn panel shows the kinds a player can produce.
 void RegisterUnitIcons(engine::Assets& assets) {
-  for (const auto& meta :
-       EveryUnitKind<BarbarianMeta, CannonMeta, GiantMeta, HealerMeta, BlockerMeta, KnightMeta,
-                     YetiMeta, HeraclesMeta, NinjaMeta, GoblinMeta, BomberMeta>()) {
+  BaseUnitMetaUtil kinds;
+  for (const auto& meta : kinds.All()) {
     const int id = meta->ID();
     AddPictureOnce(assets, meta->IconPath(),
                    [id] { return BattleArt::UnitFrames(id, UnitPose::Idle).front(); });
