@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -44,6 +45,8 @@ class RecordingVictory : public BaseVictoryCtl {
  public:
   engine::Task<void> SaveAsync(int star) override {
     stars.push_back(star);
+    if (failSave)
+      throw std::runtime_error("保存に失敗しました。");
     co_return;
   }
   engine::Task<void> LoseAsync() override {
@@ -52,6 +55,7 @@ class RecordingVictory : public BaseVictoryCtl {
   }
   std::vector<int> stars;
   int losses = 0;
+  bool failSave = false;
 };
 
 constexpr int UNITS = 3;
@@ -239,4 +243,15 @@ TEST(BattleResultCtl, SurrenderLosesOnce) {
   EXPECT_TRUE(battle.ended());
   EXPECT_EQ(battle.victory->losses, 1);
   EXPECT_TRUE(battle.victory->stars.empty());
+}
+
+TEST(BattleResultCtl, AFailedSaveReachesTheSceneAndIsNotTriedAgain) {
+  JudgedBattle battle;
+  battle.victory->failSave = true;
+  battle.scene().Destroy(*battle.crystal);
+  battle.engine.RunFrame();
+  EXPECT_THROW(battle.judge->JudgeAsync().Result(), std::runtime_error);
+  EXPECT_TRUE(battle.ended());
+  battle.JudgeAt(2.0);
+  EXPECT_EQ(battle.victory->stars, std::vector<int>{1}) << "one save per battle";
 }
