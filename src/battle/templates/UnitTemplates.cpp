@@ -10,7 +10,7 @@
 #include "battle/carrier/BulletMovementCtl.h"
 #include "battle/templates/BattlePictures.h"
 #include "battle/templates/EffectTemplates.h"
-#include "battle/templates/SpriteFlipbook.h"
+#include "battle/templates/HealthBar.h"
 #include "battle/unit/CharacterMovementCtl.h"
 #include "battle/unit/FlyCtl.h"
 #include "battle/unit/SpriteFrames.h"
@@ -37,7 +37,6 @@
 #include "platform/physics/BoxCollider2D.h"
 #include "platform/physics/CircleCollider2D.h"
 #include "platform/physics/Rigidbody2D.h"
-#include "platform/ui/Image.h"
 #include "shell/TagName.h"
 
 using engine::GameObject;
@@ -54,7 +53,6 @@ constexpr const char* HEALTH_CANVAS = "UnitHealthCanvas";
 constexpr int SORT_KINTOUN = -1;
 constexpr int SORT_UNIT = 10;
 constexpr int SORT_EFFECT = 20;
-constexpr int SORT_BAR = 30;
 
 // ---- Pictures, drawn once and shared with the other battle templates.
 
@@ -67,15 +65,6 @@ const SpriteFrameList& PoseFrames(int unitId, UnitPose pose) {
 const SpriteFrameList& EffectFrames(EffectKind kind) {
   return BattlePictures::GetFrames("effect/unit/" + std::to_string(static_cast<int>(kind)),
                                    [=] { return BattleArt::Effect(kind); });
-}
-
-Picture BarPicture(const char* name, std::uint32_t rgba, engine::Vector2 pivot) {
-  return BattlePictures::Get(name, [=] {
-    engine::Sprite bar = engine::Sprite::Filled(name, 40, 6, rgba);
-    bar.pixelsPerUnit = BattleArt::PIXELS_PER_UNIT;
-    bar.pivot = pivot;
-    return bar;
-  });
 }
 
 engine::SpriteRenderer& AddRenderer(GameObject& object, Picture sprite, int sortingOrder) {
@@ -257,24 +246,11 @@ std::vector<KindLook> KindLooks() {
   return kinds;
 }
 
-// The hit-point bar above the head: a dark frame and a green fill that the UnitStatus sets.
+// The hit-point bar above the head, under the one child a unit's picture-only figure leaves out.
 GameObject& AddHealthBar(GameObject& root, float height) {
-  engine::Scene& scene = root.scene();
-  GameObject& canvas = scene.CreateObject(HEALTH_CANVAS, &root);
-  canvas.transform().SetLocalPosition({0.0f, height + 0.15f, 0.0f});
-  GameObject& frame = scene.CreateObject("ImgHealthFrame", &canvas);
-  AddRenderer(frame, BarPicture("unit/bar_frame", engine::Sprite::Pack(30, 24, 24), {0.5f, 0.5f}),
-              SORT_BAR);
-  GameObject& bar = scene.CreateObject("ImgHealthBar", &frame);
-  bar.transform().SetLocalPosition({-20.0f / BattleArt::PIXELS_PER_UNIT, 0.0f, 0.0f});
-  bar.transform().SetLocalScale({1.0f, 0.7f, 1.0f});
-  AddRenderer(bar, BarPicture("unit/bar_fill", engine::Sprite::Pack(90, 220, 90), {0.0f, 0.5f}),
-              SORT_BAR + 1);
-  bar.AddComponent<engine::Image>();
-  bar.AddComponent<HealthBarSpriteCtl>();
-  scene.CreateObject("TxtLevel", &scene.CreateObject("ImgLevel", &frame));
-  frame.SetActive(false);
-  return frame;
+  GameObject& canvas = root.scene().CreateObject(HEALTH_CANVAS, &root);
+  HealthBar::Add(canvas, height);
+  return canvas.Child("ImgHealthFrame");
 }
 
 void AddKintoun(GameObject& root) {
@@ -314,10 +290,21 @@ void BuildUnit(GameObject& root, const KindLook& kind, int unitId,
 
 // ---- Helpers of the kinds.
 
+// A faint trail, looping for as long as the soul lives; its frames follow the trail's cycle.
 void BuildSoul(GameObject& root) {
-  const SpriteFrameList& frames = EffectFrames(EffectKind::Soul);
-  AddRenderer(root, frames.front(), SORT_EFFECT).SetColor({1.0f, 1.0f, 1.0f, 0.85f});
-  root.AddComponent<SpriteFlipbook>(frames, 0.6f, true);
+  engine::ParticleSystemSettings trail;
+  trail.duration = 0.6f;
+  trail.looping = true;
+  trail.startLifetime = {0.3f, 0.5f};
+  trail.startSpeed = {0.1f, 0.3f};
+  trail.startSize = {0.03f, 0.06f};
+  trail.startColor = {0.85f, 0.9f, 1.0f, 0.6f};
+  trail.rateOverTime = 12.0f;
+  trail.shape = engine::ParticleShape::Circle;
+  trail.radius = 0.15f;
+  root.AddComponent<engine::ParticleSystem>(trail);
+  AddRenderer(root, nullptr, SORT_EFFECT).SetColor({1.0f, 1.0f, 1.0f, 0.85f});
+  root.AddComponent<EffectSpritesCtl>().frames = EffectFrames(EffectKind::Soul);
   root.AddComponent<SoulMovementCtl>();
 }
 
