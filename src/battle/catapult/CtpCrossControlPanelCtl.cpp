@@ -21,14 +21,21 @@ void CtpCrossControlPanelCtl::Start() {
     minY_ = camera->WorldToScreenPoint({0.0f, range_.WORLD_MIN_Y, 0.0f}).y;
     maxY_ = camera->WorldToScreenPoint({0.0f, range_.WORLD_MAX_Y, 0.0f}).y;
   }
-  MoveCatapult();
+  // A slider laid out outside the range starts at its nearest end.
+  if (rect_)
+    MoveSliderBy(0.0f);
+  else
+    MoveCatapult();
 }
 
 void CtpCrossControlPanelCtl::OnDrag(engine::PointerEventData& data) {
-  if (!rect_)
-    return;
+  if (rect_)
+    MoveSliderBy(data.delta.y);
+}
+
+void CtpCrossControlPanelCtl::MoveSliderBy(float dy) {
   engine::Vector2 position = rect_->anchoredPosition();
-  position.y = std::clamp(position.y + data.delta.y, minY_, std::max(minY_, maxY_));
+  position.y = std::clamp(position.y + dy, minY_, std::max(minY_, maxY_));
   rect_->SetAnchoredPosition(position);
   MoveCatapult();
 }

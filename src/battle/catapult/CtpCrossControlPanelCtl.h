@@ -29,6 +29,8 @@ class CtpCrossControlPanelCtl : public engine::Component, public engine::IDragHa
 
  private:
   float HalfCatapultHeight() const;
+  // Moves the slider by `dy` pixels within its range, and the catapult with it.
+  void MoveSliderBy(float dy);
   void MoveCatapult();
 
   engine::Transform* ctp_;

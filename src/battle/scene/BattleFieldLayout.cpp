@@ -32,6 +32,7 @@ constexpr float kWallThickness = 1.0f;
 constexpr float kMinZoomSize = 4.0f;
 constexpr float kMaxZoomSize = 8.0f;
 constexpr float kWallColliderHeight = 40.0f;
+constexpr float kRampartHeight = 2.0f;
 constexpr float kSlabThickness = 2.0f;
 constexpr float kBackdropHeight = 12.0f;
 constexpr engine::Color kSkyColor{0.29f, 0.53f, 0.85f, 1.0f};
@@ -82,13 +83,15 @@ void AddSlab(GameObject& walls, const char* name, float y, float outward) {
   slab.AddComponent<TiledPicture>();
 }
 
+// The collider reaches far above the ceiling; the picture is a low rampart on the floor.
 void AddSideWall(GameObject& walls, const char* name) {
   GameObject& wall = walls.scene().CreateObject(name, &walls);
-  const float height = BattleFieldLayout::CEILING_Y - BattleFieldLayout::FLOOR_Y;
-  wall.transform().SetPosition({0.0f, BattleFieldLayout::FLOOR_Y + height / 2.0f, 0.0f});
-  wall.AddComponent<engine::BoxCollider2D>().SetSize({kWallThickness, kWallColliderHeight});
+  wall.transform().SetPosition({0.0f, BattleFieldLayout::FLOOR_Y, 0.0f});
+  auto& collider = wall.AddComponent<engine::BoxCollider2D>();
+  collider.SetSize({kWallThickness, kWallColliderHeight});
+  collider.SetOffset({0.0f, kWallColliderHeight / 2.0f});
   AddPicture(wall, BattleSceneArt::WallTile(), kWalls);
-  wall.AddComponent<TiledPicture>().SetSize({kWallThickness, height});
+  wall.AddComponent<TiledPicture>().SetSize({kWallThickness, kRampartHeight});
 }
 
 void AddBackgrounds(engine::Scene& scene) {

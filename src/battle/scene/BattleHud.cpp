@@ -38,6 +38,7 @@ constexpr engine::Color kGaugeGround{0.45f, 0.9f, 0.55f, 1.0f};
 constexpr engine::Color kKnobColor{0.98f, 0.8f, 0.3f, 1.0f};
 constexpr engine::Color kSliderTrack{0.07f, 0.09f, 0.16f, 0.45f};
 constexpr float kSpawnPanelHeight = 200.0f;
+constexpr float kCrystalBarWidth = 400.0f;
 constexpr float kGaugeSize = 150.0f;
 constexpr float kSliderKnob = 84.0f;
 constexpr float kSliderMargin = 70.0f;
@@ -76,7 +77,7 @@ TapShootCtl& AddInputSurface(GameObject& canvas, CtpShootCtl& catapult, DragCame
 }
 
 engine::Text& AddTimer(GameObject& canvas) {
-  RectTransform& plate = Node(canvas, "TimePanel", {0.5f, 1.0f}, {260.0f, 100.0f}, {0.0f, -66.0f});
+  RectTransform& plate = Node(canvas, "TimePanel", {0.5f, 1.0f}, {260.0f, 100.0f}, {0.0f, -24.0f});
   ShellUi::AddImage(plate.gameObject(), kPlate, 30.0f).SetRaycastTarget(false);
   auto& text = ShellUi::AddLabel(ShellUi::Stretched(plate.gameObject(), "TxtBattleTime"), 64.0f,
                                  ShellUi::WHITE);
@@ -85,16 +86,17 @@ engine::Text& AddTimer(GameObject& canvas) {
   return text;
 }
 
-// One crystal's row: its icon and a bar whose fill is the hit-point rate.
+// One crystal's row, `top` below the panel's top edge: its icon and a bar whose fill is the
+// hit-point rate. Point-anchored nodes are placed by their anchored corner.
 engine::Image& AddCrystalRow(GameObject& panel, const char* name, const char* fillName,
-                             std::shared_ptr<engine::Sprite> icon, float y, float barWidth,
+                             std::shared_ptr<engine::Sprite> icon, float top, float rowHeight,
                              float barHeight, engine::Color color) {
-  RectTransform& row = Node(panel, name, {0.0f, 1.0f}, {barWidth + 80.0f, 56.0f},
-                            {(barWidth + 80.0f) / 2.0f + 18.0f, y});
-  Picture(Node(row.gameObject(), "Icon", {0.0f, 0.5f}, {52.0f, 52.0f}, {30.0f, 0.0f}).gameObject(),
+  RectTransform& row =
+      Node(panel, name, {0.0f, 1.0f}, {kCrystalBarWidth + 80.0f, rowHeight}, {16.0f, -top});
+  Picture(Node(row.gameObject(), "Icon", {0.0f, 0.5f}, {rowHeight, rowHeight}).gameObject(),
           std::move(icon));
-  RectTransform& bar = Node(row.gameObject(), "Bar", {0.0f, 0.5f}, {barWidth, barHeight},
-                            {70.0f + barWidth / 2.0f, 0.0f});
+  RectTransform& bar =
+      Node(row.gameObject(), "Bar", {0.0f, 0.5f}, {kCrystalBarWidth, barHeight}, {70.0f, 0.0f});
   ShellUi::AddImage(bar.gameObject(), kBarBack, barHeight / 2.0f).SetRaycastTarget(false);
   auto& fill = ShellUi::AddImage(ShellUi::Stretched(bar.gameObject(), fillName, 4.0f), color,
                                  barHeight / 2.0f - 4.0f);
@@ -105,18 +107,18 @@ engine::Image& AddCrystalRow(GameObject& panel, const char* name, const char* fi
 }
 
 CrystalHPCtl& AddCrystalPanel(GameObject& canvas) {
-  RectTransform& panel =
-      Node(canvas, "CrystalPanel", {0.0f, 1.0f}, {520.0f, 176.0f}, {290.0f, -118.0f});
+  RectTransform& panel = Node(canvas, "CrystalPanel", {0.0f, 1.0f},
+                              {kCrystalBarWidth + 110.0f, 172.0f}, {28.0f, -24.0f});
   ShellUi::AddImage(panel.gameObject(), kPlate, 28.0f).SetRaycastTarget(false);
   engine::Image& main =
       AddCrystalRow(panel.gameObject(), "MainCrystal", "ImgMainCrystalHP",
-                    BattleSceneArt::CrystalIcon(), -44.0f, 400.0f, 36.0f, kCrystalFill);
+                    BattleSceneArt::CrystalIcon(), 12.0f, 60.0f, 36.0f, kCrystalFill);
   engine::Image& mini1 =
       AddCrystalRow(panel.gameObject(), "MiniCrystal1", "ImgMiniCrystalHP1",
-                    BattleSceneArt::MiniCrystalIcon(), -100.0f, 400.0f, 22.0f, kMiniCrystalFill);
+                    BattleSceneArt::MiniCrystalIcon(), 78.0f, 40.0f, 22.0f, kMiniCrystalFill);
   engine::Image& mini2 =
       AddCrystalRow(panel.gameObject(), "MiniCrystal2", "ImgMiniCrystalHP2",
-                    BattleSceneArt::MiniCrystalIcon(), -146.0f, 400.0f, 22.0f, kMiniCrystalFill);
+                    BattleSceneArt::MiniCrystalIcon(), 122.0f, 40.0f, 22.0f, kMiniCrystalFill);
   return panel.gameObject().AddComponent<CrystalHPCtl>(main, mini1, mini2);
 }
 
@@ -148,11 +150,12 @@ void AddHeightSlider(engine::Scene& scene, CtpShootCtl& catapult) {
   canvas.SetSortingOrder(1);
   RectTransform& track = engine::CreateUiNode(canvas.gameObject(), "Track", 18.0f, 0.0f);
   track.SetAnchors({1.0f, 0.3f}, {1.0f, 0.97f});
-  track.SetAnchoredPosition({-kSliderMargin, 0.0f});
+  track.SetAnchoredPosition({-kSliderMargin - kSliderKnob / 2.0f, 0.0f});
   track.SetSizeDelta({18.0f, 0.0f});
   ShellUi::AddImage(track.gameObject(), kSliderTrack, 9.0f).SetRaycastTarget(false);
   RectTransform& knob = Node(canvas.gameObject(), "CtpSlider", {1.0f, 0.0f},
                              {kSliderKnob, kSliderKnob}, {-kSliderMargin, 0.0f});
+  knob.SetPivot({1.0f, 0.5f});  // its anchored height is its middle's
   ShellUi::AddImage(knob.gameObject(), kKnobColor, kSliderKnob / 2.0f);
   ShellUi::AddLabel(ShellUi::Stretched(knob.gameObject(), "Arrows"), 30.0f, ShellUi::INK)
       .SetText("\u25b2\u25bc");

@@ -55,7 +55,11 @@ Picture GroundTile() {
 }
 
 Picture WallTile() {
-  static const Picture wall = Once([] { return BattleArt::Block(AbsBlockMeta::ID_ROCK); });
+  static const Picture wall = Once([] {
+    engine::Sprite sprite = BattleArt::Block(AbsBlockMeta::ID_ROCK);
+    sprite.pivot = {0.5f, 0.0f};
+    return sprite;
+  });
   return wall;
 }
 

@@ -15,7 +15,7 @@ Picture Sky();
 Picture Backdrop();
 // Grass over soil; tiled along the floor, pivot at its top.
 Picture GroundTile();
-// A column piece of rock; tiled up the side walls.
+// A piece of rock standing on its bottom edge; tiled up the side walls.
 Picture WallTile();
 Picture CatapultBody();
 // Lies along negative x from its pivot, the axle.

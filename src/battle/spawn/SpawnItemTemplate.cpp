@@ -64,7 +64,7 @@ void BuildButton(engine::GameObject& root) {
   card.type = engine::Image::Type::Sliced;
   card.sliceBorder = kSliceBorder;
 
-  auto& icon = Node(bg, "unitIcon", {0.5f, 0.5f}, {128.0f, 128.0f}, {0.0f, 14.0f})
+  auto& icon = Node(bg, "unitIcon", {0.5f, 0.5f}, {104.0f, 104.0f}, {0.0f, 24.0f})
                    .gameObject()
                    .AddComponent<engine::Image>();
   icon.preserveAspect = true;
@@ -76,7 +76,7 @@ void BuildButton(engine::GameObject& root) {
   ShellUi::AddLabel(ShellUi::Stretched(badge, "TxtLevel"), 28.0f, ShellUi::INK).SetBold(true);
 
   engine::RectTransform& quantity =
-      Node(bg, "TxtQuantity", {0.5f, 0.0f}, {SpawnItemTemplate::WIDTH, 48.0f}, {0.0f, 28.0f});
+      Node(bg, "TxtQuantity", {0.5f, 0.0f}, {SpawnItemTemplate::WIDTH, 48.0f}, {0.0f, 8.0f});
   ShellUi::AddLabel(quantity.gameObject(), 36.0f, ShellUi::WHITE).SetBold(true);
 
   engine::GameObject& mask = ShellUi::Stretched(bg, "ImgDisabledMask");
