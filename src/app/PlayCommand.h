@@ -5,7 +5,7 @@
 #include <string>
 
 struct PlayOptions {
-  std::string scene = "Sandbox";
+  std::string scene = "StageSelect";
   std::int64_t frames = 0;  // 0: until the window closes (600 headless)
   bool headless = false;
   std::string screenshot;  // PNG of the last frame (window only)
