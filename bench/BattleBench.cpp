@@ -102,7 +102,7 @@ void BM_FullBattleOnHardestStage(benchmark::State& state) {
     state.SetIterationTime(seconds);
     wall += seconds;
 
-    RawShadow shadow(50);
+    RawShadow shadow(250);
     SimSetup shadowed = HardestStageSetup();
     shadowed.afterFrame = [&shadow](engine::Engine& engine) { shadow.AfterFrame(engine); };
     RunBattleSim(shadowed);
