@@ -138,6 +138,12 @@ void BulletCtl::OnCollisionEnter2D(const engine::Collision2D& collision) {
 void BulletCtl::OnTriggerEnter2D(engine::Collider2D& other) {
   if (!unitMeta->BulletMeta().IsPiercing())
     return;
+  // Blocks do not stop a piercing carrier, but the floor does: its unit is released on it.
+  if ((teamDto->WallBottomLayerMask() & (1 << other.layer())) != 0) {
+    if (circleCollider2DForCollision)
+      circleCollider2DForCollision->SetEnabled(true);
+    return;
+  }
   HitBlock(other.gameObject(), other.ClosestPoint(transform().position()));
 }
 

@@ -102,7 +102,9 @@ class Battlefield {
       wall.AddComponent<TiledPicture>();
     }
     scene().Get("Backgrounds/walls/wall_top").transform().SetPosition({0, 12, 0});
-    scene().Get("Backgrounds/walls/wall_bottom").transform().SetPosition({0, kFloorTop - 0.5f, 0});
+    GameObject& floor = scene().Get("Backgrounds/walls/wall_bottom");
+    floor.transform().SetPosition({0, kFloorTop - 0.5f, 0});
+    floor.SetLayer(LayerName::WallBottom);
     scene().CreateObject("Background", &scene().Get("Backgrounds")).AddComponent<TiledPicture>();
     auto field = std::make_shared<FieldInitializer>(team, FieldInitializer::TEMP_FIELD_SIZE,
                                                     [] { return nullptr; });
@@ -283,10 +285,8 @@ TEST_F(TemplateScene, EffectsClearThemselvesWhileTheLockOnMarkerStaysForItsRocke
   EXPECT_NE(marker.GetComponent<SpriteRenderer>()->sprite(), nullptr) << "still shown";
 }
 
-TEST_F(TemplateScene, ACarrierShowsTheCloudOrTheThornLookOfItsKind) {
-  for (const char* address : {"Prefabs/Units/Barb", "Prefabs/Units/Giant", "Prefabs/Units/Soul"})
-    if (!assets().IsRegistered(address))
-      assets().RegisterTemplate(address, [](GameObject&) {});
+TEST_F(TemplateScene, ACarrierFliesInTheLookOfItsKindAndDropsItsUnitOnTheFloor) {
+  LayOutField(std::make_shared<EnemyTeamDto>());
   AllyTeamDto side;
   BarbarianMeta barbarian;
   GiantMeta giant;
@@ -297,10 +297,19 @@ TEST_F(TemplateScene, ACarrierShowsTheCloudOrTheThornLookOfItsKind) {
   for (const Case c : {Case{&barbarian, false}, Case{&giant, true}}) {
     SCOPED_TRACE(c.thorn);
     GameObject& carrier = assets().Instantiate(c.kind->BulletMeta().PrefabPath());
-    Await(carrier.GetComponent<BulletCtl>()->SetupAsync(side, *c.kind, nullptr));
+    carrier.transform().SetPosition({0.0f, 2.0f, 0.0f});
+    auto& ctl = *carrier.GetComponent<BulletCtl>();
+    Await(ctl.SetupAsync(side, *c.kind, nullptr));
     carrier.SetActive(true);
+    carrier.GetComponent<Rigidbody2D>()->SetVelocity({-4.0f, 2.0f});
     EXPECT_EQ(carrier.Child(FieldTemplates::CARRIER_CLOUD).activeSelf(), !c.thorn);
     EXPECT_EQ(carrier.GetComponent<SpriteRenderer>()->sprite() != nullptr, c.thorn);
+    GameObject& unit = *ctl.unit();
+    RunSeconds(c.kind->BulletMeta().LifeTime() + 2.0);
+    EXPECT_TRUE(ctl.isReleased());
+    EXPECT_TRUE(unit.activeSelf());
+    EXPECT_NEAR(unit.transform().position().y, kFloorTop, 0.1f) << "landed";
+    EXPECT_LT(unit.transform().position().x, 0.0f) << "carried toward the fortress";
   }
 }
 
@@ -355,6 +364,29 @@ TEST_F(TemplateScene, ThePackagedFortressWithEveryKindStandsOnTheFloorAndItsPiec
   EXPECT_NE(rubble->GetComponent<SpriteRenderer>()->sprite(), nullptr) << "block " << id;
   RunSeconds(2.0);
   EXPECT_EQ(scene().Find("BlockDestruction"), nullptr) << "the rubble clears itself";
+}
+
+TEST_F(TemplateScene, ALandedBarbarianWalksUpToTheStoredFortressAndBreaksItsNearestPiece) {
+  auto team = std::make_shared<EnemyTeamDto>();
+  auto field = LayOutField(team);
+  EnemyStageGenerator& generator = Generator();
+  Await(generator.InitAsync(team, StagePrefsDto{1, 1}, field));
+  Generate(generator);
+  const GameObject* nearest = nullptr;
+  for (const GameObject* block : generator.BlockList())
+    if (!nearest || block->transform().position().x > nearest->transform().position().x)
+      nearest = block;
+  std::weak_ptr<void> piece = nearest->lifetime();
+
+  AllyTeamDto side;
+  BarbarianMeta barbarian;
+  GameObject& unit = assets().Instantiate(barbarian.PrefabPath());
+  unit.transform().SetPosition({nearest->transform().position().x + 2.0f, kFloorTop, 0.0f});
+  GameObject& soul = assets().Instantiate(barbarian.SoulPrefabPath());
+  soul.SetActive(false);
+  unit.GetComponent<CharacterMovementCtl>()->Setup(side, barbarian, &soul);
+  RunSeconds(10.0);
+  EXPECT_TRUE(piece.expired());
 }
 
 // A weapon piece of a stored fortress and a unit of the player around it.
