@@ -110,34 +110,36 @@ engine::Task<void> GameCtl::PrepareLoading() {
   spawnPanelCtl->production = options.production;
   std::vector<engine::Task<void>> loads;
   loads.push_back(field->ExecAsync());
-  loads.push_back(InitGeneratorAsync(enemyTeamDto, stage, field));
+  loads.push_back(InitGeneratorAsync(enemyTeamDto, stage, options.craft, field));
   loads.push_back(spawnPanelCtl->InitAsync(allyTeamDto));
   for (engine::Task<void>& warmUp : PreAssetLoader::GetTasks())
     loads.push_back(std::move(warmUp));
   co_await engine::WhenAll(std::move(loads));
 
   co_await enemyStageGenerator->GenerateAsync(state.OnInspector().AsObservable());
-  battleResultCtl->Init(*field->Crystal(), *enemyStageGenerator, CreateVictoryCtl(stage));
+  battleResultCtl->Init(*field->Crystal(), *enemyStageGenerator,
+                        CreateVictoryCtl(stage, options.saveResult));
   MoveCameraBy(-FieldInitializer::CAMERA_OFFSET_X);
   dragCamera->MinX = field->LeftWallMinX();
   dragCamera->MaxX = field->RightWallMinX();
   crystalHPCtl->Init(*field->Crystal(), enemyStageGenerator->MiniCrystalList());
 }
 
-// A fortress given by the options replaces the stage's packaged one.
+// A given fortress replaces the stage's packaged one.
 engine::Task<void> GameCtl::InitGeneratorAsync(std::shared_ptr<TeamDto> enemyTeamDto,
                                                StagePrefsDto stage,
+                                               std::optional<CraftEntity> craft,
                                                std::shared_ptr<FieldInitializer> field) {
-  const std::optional<CraftEntity>& craft = BattleOptions::Current().craft;
   if (craft)
-    co_await enemyStageGenerator->StageGenerator::InitAsync(std::move(enemyTeamDto), *craft,
-                                                            std::move(field));
+    co_await enemyStageGenerator->StageGenerator::InitAsync(std::move(enemyTeamDto),
+                                                            std::move(*craft), std::move(field));
   else
     co_await enemyStageGenerator->InitAsync(std::move(enemyTeamDto), stage, std::move(field));
 }
 
-std::shared_ptr<BaseVictoryCtl> GameCtl::CreateVictoryCtl(const StagePrefsDto& stage) {
-  if (!BattleOptions::Current().saveResult)
+std::shared_ptr<BaseVictoryCtl> GameCtl::CreateVictoryCtl(const StagePrefsDto& stage,
+                                                          bool saveResult) {
+  if (!saveResult)
     return std::make_shared<OutcomeVictoryCtl>(nullptr, *battleResultDialogCtl);
   ReviewPrompt* review = appReview;
   auto saving = std::make_shared<StageVictoryCtl>(*battleResultDialogCtl, stage, [review] {

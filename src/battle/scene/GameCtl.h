@@ -5,9 +5,11 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 
 #include "platform/core/Component.h"
 #include "platform/core/Task.h"
+#include "storage/entity/CraftEntity.h"
 #include "storage/prefs/StagePrefsDto.h"
 
 class BaseVictoryCtl;
@@ -60,8 +62,9 @@ class GameCtl : public engine::Component {
  private:
   engine::Task<void> OpenAsync();
   engine::Task<void> InitGeneratorAsync(std::shared_ptr<TeamDto> enemyTeamDto, StagePrefsDto stage,
+                                        std::optional<CraftEntity> craft,
                                         std::shared_ptr<FieldInitializer> field);
-  std::shared_ptr<BaseVictoryCtl> CreateVictoryCtl(const StagePrefsDto& stage);
+  std::shared_ptr<BaseVictoryCtl> CreateVictoryCtl(const StagePrefsDto& stage, bool saveResult);
   void MoveCameraBy(float dx) const;
   engine::Task<void> JudgeAsync();
   void ShowError(const char* where, const std::exception& error);

@@ -8,6 +8,8 @@
 #include <string>
 
 #include "battle/StateObserver.h"
+#include "battle/carrier/BulletCtl.h"
+#include "battle/catapult/CtpMagazine.h"
 #include "battle/field/DragCamera.h"
 #include "battle/field/FieldInitializer.h"
 #include "battle/result/BattleResultDialogCtl.h"
@@ -15,6 +17,7 @@
 #include "battle/scene/BattleScene.h"
 #include "battle/scene/GameCtl.h"
 #include "battle/scene/PreAssetLoader.h"
+#include "battle/spawn/SpawnItemModel.h"
 #include "battle/spawn/SpawnPanelModel.h"
 #include "battle/stage/EnemyStageGenerator.h"
 #include "battle/templates/BattleTemplates.h"
@@ -147,6 +150,43 @@ TEST_F(BattleSceneFixture, PreparesAShippedStageBehindTheCoverAndBecomesReady) {
   EXPECT_EQ(battle.Get("BattleCanvas/SpawnPanel/Content").children().size(), 2u);
   EXPECT_NE(TimeText(), "") << "the judge runs and shows the clock";
   EXPECT_FALSE(BattleOutcome::Last().IsFinished);
+}
+
+TEST_F(BattleSceneFixture, APressOnTheFieldLaunchesTheSelectedKindAndAHoldLaunchesItFlying) {
+  Open();
+  auto* magazine = scene().Get("ctp").GetComponent<CtpMagazine>();
+  for (int i = 0; i < 300 && !magazine->IsFilled(); ++i)
+    engine.RunFrame();
+  ASSERT_TRUE(magazine->IsFilled());
+  std::shared_ptr<SpawnItemModel> barbarians = state().SpawnPanelModel()->Items()[0];
+  ASSERT_EQ(barbarians->Quantity().Value(), 3);
+
+  const struct {
+    const char* name;
+    double hold;
+    bool ground;
+  } presses[] = {{"tap", 0.0, true}, {"hold", 0.8, false}};
+  int launched = 0;
+  for (const auto& press : presses) {
+    SCOPED_TRACE(press.name);
+    if (press.hold > 0)
+      ui.PressAndHold("BattleCanvas/InputSurface", press.hold);
+    else
+      ui.Press("BattleCanvas/InputSurface");
+    Frames(2);
+    ++launched;
+    EXPECT_EQ(barbarians->Quantity().Value(), 3 - launched);
+    EXPECT_EQ(magazine->Launcher().Remaining(AbsUnitMeta::ID_BARBARIAN), 3u - launched);
+    BulletCtl* carrier = nullptr;
+    for (GameObject* o : scene().roots())
+      if (auto* ctl = o->GetComponent<BulletCtl>(); ctl && o->activeSelf() && !ctl->isReleased())
+        carrier = ctl;
+    ASSERT_NE(carrier, nullptr) << "a carrier is in flight";
+    EXPECT_EQ(carrier->isGround, press.ground);
+    EXPECT_TRUE(state().IsFirstSpawned().Value());
+    Frames(240);  // it lands
+  }
+  EXPECT_FALSE(state().IsBattleEnd().Value());
 }
 
 TEST_F(BattleSceneFixture, ABrokenPreparationShowsTheErrorDialogAndNeverGetsReady) {
