@@ -43,20 +43,21 @@ UnitProductionDictEntity Barbarians(int count) {
   return {{AbsUnitMeta::ID_BARBARIAN, {AbsUnitMeta::ID_BARBARIAN, count}}};
 }
 
-// Every `window` ticks the engine's world is copied into a raw world, which then steps as many
-// ticks as the engine does until the next copy; only the raw steps are timed.
+// The raw world beside the battle: after every engine tick it takes the engine's bodies and
+// velocities, then steps once; only its steps are timed.
 class RawShadow {
  public:
-  explicit RawShadow(std::int64_t window) : window_(window) {}
-
   void AfterFrame(engine::Engine& engine) {
     const std::int64_t tick = engine.time().fixedStepCount();
-    if (mirror_)
-      for (; stepped_ < tick; ++stepped_)
-        Timed([this] { mirror_->Step(); });
-    if (!mirror_ || tick - copiedAt_ >= window_) {
+    if (!mirror_) {
       mirror_.emplace(engine.GetSystem<engine::PhysicsWorld>());
-      copiedAt_ = stepped_ = tick;
+      stepped_ = tick;
+    }
+    for (; stepped_ < tick; ++stepped_) {
+      mirror_->Sync();
+      const auto start = Clock::now();
+      mirror_->Step();
+      seconds_ += Seconds(Clock::now() - start);
       bodies_ = std::max(bodies_, mirror_->bodyCount());
     }
   }
@@ -64,16 +65,7 @@ class RawShadow {
   int peakBodies() const { return bodies_; }
 
  private:
-  template <class Fn>
-  void Timed(Fn&& fn) {
-    const auto start = Clock::now();
-    fn();
-    seconds_ += Seconds(Clock::now() - start);
-  }
-
-  std::int64_t window_;
   std::optional<bench::RawWorldMirror> mirror_;
-  std::int64_t copiedAt_ = 0;
   std::int64_t stepped_ = 0;
   double seconds_ = 0.0;
   int bodies_ = 0;
@@ -102,7 +94,7 @@ void BM_FullBattleOnHardestStage(benchmark::State& state) {
     state.SetIterationTime(seconds);
     wall += seconds;
 
-    RawShadow shadow(250);
+    RawShadow shadow;
     SimSetup shadowed = HardestStageSetup();
     shadowed.afterFrame = [&shadow](engine::Engine& engine) { shadow.AfterFrame(engine); };
     RunBattleSim(shadowed);
@@ -146,52 +138,46 @@ LaunchPlan QuickLaunches(int count) {
   return LaunchPlan(std::move(steps));
 }
 
-// Measures the engine's frames over a window of ticks once every unit is out, and a raw copy of
-// the world at the window's start stepped as many ticks.
+// Over a window of ticks once every unit is out: the engine's frames (game logic and physics,
+// nothing drawn) against the raw world following it, stepped as often.
 class StressWindow {
  public:
   StressWindow(double startSeconds, std::int64_t ticks) : start_(startSeconds), ticks_(ticks) {}
 
   void AfterFrame(engine::Engine& engine) {
+    const auto frameEnd = Clock::now();
     const std::int64_t tick = engine.time().fixedStepCount();
-    const auto now = Clock::now();
     if (!mirror_ && engine.time().fixedTime() >= start_) {
       mirror_.emplace(engine.GetSystem<engine::PhysicsWorld>());
-      firstTick_ = tick;
-    } else if (mirror_ && !done_) {
-      engineSeconds_ += Seconds(now - lastFrameEnd_);
-      if (tick - firstTick_ >= ticks_) {
-        done_ = true;
-        measuredTicks_ = tick - firstTick_;
-        const auto rawStart = Clock::now();
-        for (std::int64_t i = 0; i < measuredTicks_; ++i)
-          mirror_->Step();
-        rawSeconds_ = Seconds(Clock::now() - rawStart);
-        bodies_ = mirror_->bodyCount();
-        awake_ = mirror_->awakeDynamicCount();
+      firstTick_ = stepped_ = tick;
+    } else if (mirror_ && !done()) {
+      engineSeconds_ += Seconds(frameEnd - lastFrameEnd_);
+      for (; stepped_ < tick; ++stepped_) {
+        mirror_->Sync();
+        const auto start = Clock::now();
+        mirror_->Step();
+        rawSeconds_ += Seconds(Clock::now() - start);
       }
+      bodies_ = mirror_->bodyCount();
     }
     lastFrameEnd_ = Clock::now();
   }
 
-  bool done() const { return done_; }
-  double engineTickSeconds() const { return engineSeconds_ / static_cast<double>(measuredTicks_); }
-  double rawTickSeconds() const { return rawSeconds_ / static_cast<double>(measuredTicks_); }
+  bool done() const { return mirror_ && stepped_ - firstTick_ >= ticks_; }
+  double engineTickSeconds() const { return engineSeconds_ / static_cast<double>(ticks_); }
+  double rawTickSeconds() const { return rawSeconds_ / static_cast<double>(ticks_); }
   int bodies() const { return bodies_; }
-  int awake() const { return awake_; }
 
  private:
   double start_;
   std::int64_t ticks_;
   std::optional<bench::RawWorldMirror> mirror_;
   std::int64_t firstTick_ = 0;
-  std::int64_t measuredTicks_ = 0;
+  std::int64_t stepped_ = 0;
   Clock::time_point lastFrameEnd_;
   double engineSeconds_ = 0.0;
   double rawSeconds_ = 0.0;
-  bool done_ = false;
   int bodies_ = 0;
-  int awake_ = 0;
 };
 
 struct WindowMeasured {};
@@ -204,7 +190,6 @@ void BM_StressBattleTick(benchmark::State& state) {
   double engineTick = 0.0;
   double rawTick = 0.0;
   int bodies = 0;
-  int awake = 0;
   for (auto _ : state) {
     // The last tap is at 12.5 s after the battle is ready; measure 5 s from 16 s of game time.
     StressWindow window(16.0, 250);
@@ -231,13 +216,11 @@ void BM_StressBattleTick(benchmark::State& state) {
     engineTick += window.engineTickSeconds();
     rawTick += window.rawTickSeconds();
     bodies = window.bodies();
-    awake = window.awake();
   }
   state.counters["engine_tick_us"] = engineTick / state.iterations() * 1e6;
   state.counters["raw_tick_us"] = rawTick / state.iterations() * 1e6;
   state.counters["ratio_to_raw"] = engineTick / rawTick;
   state.counters["bodies"] = bodies;
-  state.counters["awake_dynamic"] = awake;
 }
 
 }  // namespace

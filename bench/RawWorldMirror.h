@@ -1,5 +1,7 @@
-// A raw Box2D world with the same bodies, shapes, velocities and layer filter as the engine's
-// world at one moment: what the battle's physics would cost without the engine and the game.
+// A raw Box2D world that follows the engine's world body for body: every body the engine has is
+// copied in (shapes, mass, damping, flags and the layer filter) when it appears and removed when
+// it goes, and before each step every copy takes its engine body's velocity, so the raw world
+// carries the same bodies, shapes and forces. Only Step() is what a benchmark times.
 #pragma once
 
 #include <box2d/box2d.h>
@@ -7,6 +9,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <unordered_map>
 
 #include "platform/physics/Collider2D.h"
 #include "platform/physics/PhysicsWorld.h"
@@ -15,29 +18,57 @@ namespace bench {
 
 class RawWorldMirror {
  public:
-  // Copies every body and fixture of the engine's world as it stands now.
-  explicit RawWorldMirror(engine::PhysicsWorld& physics) {
-    b2World& source = physics.box2d();
-    world_ = std::make_unique<b2World>(source.GetGravity());
+  explicit RawWorldMirror(engine::PhysicsWorld& physics) : physics_(&physics) {
+    world_ = std::make_unique<b2World>(physics.box2d().GetGravity());
     for (int a = 0; a < engine::PhysicsWorld::kLayerCount; ++a)
       for (int b = 0; b < engine::PhysicsWorld::kLayerCount; ++b)
         if (physics.GetLayerCollision(a, b))
           filter_.matrix[a] |= 1u << b;
     world_->SetContactFilter(&filter_);
-    for (b2Body* body = source.GetBodyList(); body; body = body->GetNext())
-      CopyBody(*body);
+    Sync();
+  }
+
+  // Adds the engine's new bodies, drops its removed ones and copies every velocity.
+  void Sync() {
+    ++generation_;
+    for (b2Body* body = physics_->box2d().GetBodyList(); body; body = body->GetNext()) {
+      auto [it, added] = copies_.try_emplace(body);
+      // Box2D hands a freed body's memory to the next new body: a changed shape is a new body.
+      if (!added && it->second.signature != Signature(*body)) {
+        world_->DestroyBody(it->second.body);
+        added = true;
+      }
+      if (added) {
+        it->second.body = CopyBody(*body);
+        it->second.signature = Signature(*body);
+      }
+      it->second.generation = generation_;
+      FollowMotion(*body, *it->second.body);
+    }
+    std::erase_if(copies_, [this](auto& entry) {
+      if (entry.second.generation == generation_)
+        return false;
+      world_->DestroyBody(entry.second.body);
+      return true;
+    });
   }
 
   void Step() { world_->Step(engine::PhysicsWorld::kStepSeconds, 8, 3); }
   int bodyCount() const { return world_->GetBodyCount(); }
-  int awakeDynamicCount() const {
-    int awake = 0;
-    for (const b2Body* body = world_->GetBodyList(); body; body = body->GetNext())
-      awake += body->GetType() == b2_dynamicBody && body->IsAwake() && body->IsEnabled();
-    return awake;
-  }
 
  private:
+  struct Copy {
+    b2Body* body = nullptr;
+    std::uintptr_t signature = 0;
+    std::uint64_t generation = 0;
+  };
+
+  // The engine body's colliders, by the engine object of its first fixture.
+  static std::uintptr_t Signature(b2Body& body) {
+    b2Fixture* first = body.GetFixtureList();
+    return (first ? first->GetUserData().pointer : 0) ^ static_cast<std::uintptr_t>(body.GetType());
+  }
+
   // The layer of each copied fixture travels in its user data.
   struct LayerFilter : b2ContactFilter {
     bool ShouldCollide(b2Fixture* a, b2Fixture* b) override {
@@ -47,13 +78,20 @@ class RawWorldMirror {
     std::array<std::uint32_t, engine::PhysicsWorld::kLayerCount> matrix{};
   };
 
-  void CopyBody(b2Body& body) {
+  static void FollowMotion(b2Body& source, b2Body& copy) {
+    if (source.GetType() == b2_staticBody)
+      return;
+    copy.SetLinearVelocity(source.GetLinearVelocity());
+    copy.SetAngularVelocity(source.GetAngularVelocity());
+    if (copy.IsEnabled() != source.IsEnabled())
+      copy.SetEnabled(source.IsEnabled());
+  }
+
+  b2Body* CopyBody(b2Body& body) {
     b2BodyDef def;
     def.type = body.GetType();
     def.position = body.GetPosition();
     def.angle = body.GetAngle();
-    def.linearVelocity = body.GetLinearVelocity();
-    def.angularVelocity = body.GetAngularVelocity();
     def.linearDamping = body.GetLinearDamping();
     def.angularDamping = body.GetAngularDamping();
     def.allowSleep = body.IsSleepingAllowed();
@@ -75,14 +113,19 @@ class RawWorldMirror {
       fixture.userData.pointer = static_cast<uintptr_t>(collider ? collider->layer() : 0);
       copy->CreateFixture(&fixture);
     }
-    b2MassData mass;
-    body.GetMassData(&mass);
-    if (body.GetType() == b2_dynamicBody)
+    if (body.GetType() == b2_dynamicBody) {
+      b2MassData mass;
+      body.GetMassData(&mass);
       copy->SetMassData(&mass);
+    }
+    return copy;
   }
 
+  engine::PhysicsWorld* physics_;
   LayerFilter filter_;
   std::unique_ptr<b2World> world_;
+  std::unordered_map<b2Body*, Copy> copies_;
+  std::uint64_t generation_ = 0;
 };
 
 }  // namespace bench
