@@ -10,6 +10,7 @@
 #include "storage/entity/LevelEntity.h"
 #include "storage/entity/UnitProductionEntity.h"
 #include "storage/repo/EnemyCraftRepo.h"
+#include "storage/repo/LevelRepo.h"
 #include "storage/repo/UnitProductionRepo.h"
 
 namespace {
@@ -80,6 +81,16 @@ UnitProductionDictEntity StoredProduction() {
   }
 }
 
+// The battle also reads the player's level record; one that cannot be read is refused here, by
+// name, rather than failing the battle's preparation.
+void CheckStoredLevels() {
+  try {
+    LevelRepo().Load();
+  } catch (const DocumentError& error) {
+    Fail(std::string("stored levels: ") + error.what());
+  }
+}
+
 void ResolveDefender(const SimInputs& inputs, SimSetup& setup) {
   if (!inputs.stage.empty() && !inputs.craftFile.empty())
     Fail("--stage and --craft exclude each other");
@@ -121,6 +132,7 @@ SimSetup ResolveSimInputs(const SimInputs& inputs) {
   setup.seed = inputs.seed;
   setup.options.saveResult = false;
   ResolveDefender(inputs, setup);
+  CheckStoredLevels();
   if (inputs.productionFile.empty()) {
     setup.options.production = StoredProduction();
   } else {

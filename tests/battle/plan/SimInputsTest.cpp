@@ -109,10 +109,13 @@ TEST_F(SimInputsTest, BadInputIsRefusedWithOneLineNamingIt) {
   }
 }
 
-TEST_F(SimInputsTest, AStoredProductionThatCannotBeReadIsNamed) {
-  const std::string stored = Put("data/Storage/unit_production.json", "{\"1\": ");
-  const std::string message = Refusal({.stage = "1-1"});
-  EXPECT_NE(message.find("unit_production.json"), std::string::npos) << message;
+TEST_F(SimInputsTest, AStoredRecordThatCannotBeReadIsNamed) {
+  for (const char* name : {"unit_production.json", "level.json"}) {
+    Put(std::string("data/Storage/") + name, "{\"1\": ");
+    const std::string message = Refusal({.stage = "1-1"});
+    EXPECT_NE(message.find(name), std::string::npos) << message;
+    fs::remove(dir_ / "data/Storage" / name);
+  }
 }
 
 }  // namespace
