@@ -62,6 +62,7 @@ void GameCtl::RequireLayout() const {
 }
 
 engine::Task<void> GameCtl::OpenAsync() {
+  const std::weak_ptr<void> alive = gameObject().lifetime();
   try {
     if (!sceneTransitionManager)
       sceneTransitionManager =
@@ -72,7 +73,8 @@ engine::Task<void> GameCtl::OpenAsync() {
   } catch (const engine::OperationCanceledException&) {
     co_return;  // the scene is gone
   } catch (const std::exception& error) {
-    ShowError("準備", error);
+    if (!alive.expired())
+      ShowError("準備", error);
   }
 }
 
@@ -165,13 +167,16 @@ void GameCtl::FixedUpdate() {
   JudgeAsync().Forget();
 }
 
+// A judgement may still be waiting for the victory's save when the player leaves the scene.
 engine::Task<void> GameCtl::JudgeAsync() {
+  const std::weak_ptr<void> alive = gameObject().lifetime();
   try {
     co_await battleResultCtl->JudgeAsync();
   } catch (const engine::OperationCanceledException&) {
     co_return;
   } catch (const std::exception& error) {
-    ShowError("判定", error);
+    if (!alive.expired())
+      ShowError("判定", error);
   }
 }
 

@@ -23,7 +23,9 @@
 #include "battle/templates/BattleTemplates.h"
 #include "gamedata/MetaDto.h"
 #include "gamedata/units/AbsUnitMeta.h"
+#include "platform/Backend.h"
 #include "platform/EngineSetup.h"
+#include "platform/backend/FakeBackend.h"
 #include "platform/core/Assets.h"
 #include "platform/core/Camera.h"
 #include "platform/core/Engine.h"
@@ -93,6 +95,7 @@ struct BattleSceneFixture : ::testing::Test {
     options.saveResult = false;
   }
   ~BattleSceneFixture() override {
+    SetCurrentBackend(nullptr);
     BattleOptions::Reset();
     SceneStackManager::Reset();
     StateObserver::Reset();
@@ -240,6 +243,24 @@ TEST_F(BattleSceneFixture, AnEndedBattleStaysEndedAndTheNextBattleStartsAfresh) 
   Frames(kOpenFrames);
   EXPECT_TRUE(state().IsReady().Value());
   EXPECT_FALSE(state().IsBattleEnd().Value());
+}
+
+TEST_F(BattleSceneFixture, AStageVictoryIsKeptInTheClearRecordsOfThatStageAndPaid) {
+  SetCurrentBackend(std::make_shared<FakeBackend>());
+  BattleOptions::Current().saveResult = true;
+  BattleOptions::Current().stage = StagePrefsDto{1, 2};
+  Open();
+  ASSERT_TRUE(state().IsReady().Value());
+  scene().Destroy(*EnemyCrystal());
+  Frames(60);
+  ASSERT_TRUE(state().IsBattleEnd().Value());
+  EXPECT_TRUE(BattleOutcome::Last().IsWin);
+  const ClearDataDict records = ClearDataDictRepo().LoadRecord();
+  ASSERT_EQ(records.count("1_2"), 1u);
+  EXPECT_EQ(records.at("1_2").Star, 1);
+  EXPECT_FALSE(ErrorShown());
+  auto* dialog = scene().Get("BattleResultDialog").GetComponent<BattleResultDialogCtl>();
+  EXPECT_TRUE(dialog->btnBackToHome->interactable()) << "the gold is paid";
 }
 
 TEST_F(BattleSceneFixture, WithoutUnitsTheBattleIsLostOnTheFirstJudgedTick) {
