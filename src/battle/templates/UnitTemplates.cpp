@@ -236,7 +236,7 @@ std::vector<KindLook> KindLooks() {
   kinds.push_back({NewMeta<HealerMeta>, {0.4f, 0.8f}, {0.8f, 0.4f}, Healer});
   kinds.push_back({NewMeta<BlockerMeta>, {0.45f, 0.85f}, {0.6f, 0.3f}, Plain<BlockerMovementCtl>});
   kinds.push_back({NewMeta<KnightMeta>, {0.45f, 0.9f}, {0.6f, 0.3f}, Knight});
-  kinds.push_back({NewMeta<YetiMeta>, {0.55f, 1.1f}, {1.0f, 0.6f}, WithHitEffect<YetiMovementCtl>});
+  kinds.push_back({NewMeta<YetiMeta>, {0.55f, 1.1f}, {1.1f, 0.8f}, Plain<YetiMovementCtl>});
   kinds.push_back(
       {NewMeta<HeraclesMeta>, {0.5f, 0.95f}, {0.7f, 0.35f}, WithHitEffect<HeraclesMovementCtl>});
   kinds.push_back({NewMeta<NinjaMeta>, {0.35f, 0.7f}, {0.6f, 0.3f}, Ninja});
