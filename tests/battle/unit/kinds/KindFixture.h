@@ -7,6 +7,7 @@
 
 #include <functional>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -99,7 +100,8 @@ class KindFixture : public ::testing::Test {
     engine::GameObject& soul = assets.Instantiate(meta.SoulPrefabPath());
     soul.SetActive(false);
     Ctl* ctl = unit.GetComponent<Ctl>();
-    EXPECT_NE(ctl, nullptr) << meta.PrefabPath();
+    if (!ctl)
+      throw std::logic_error(meta.PrefabPath() + " carries another behaviour");
     ctl->Setup(side, meta, &soul);
     unit.SetActive(false);
     unit.SetActive(true);

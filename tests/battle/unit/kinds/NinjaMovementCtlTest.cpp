@@ -33,10 +33,11 @@ TEST_F(NinjaKind, IsStealthyExactlyWhileItWalksAndItsStarHurtsEveryFoeOnItsLine)
   EXPECT_EQ(second.HP().Value(), 1000 - meta.AttackPower());
 }
 
-TEST_F(NinjaKind, AStarFliesItsRangeAndIsGone) {
+TEST_F(NinjaKind, AStarFliesItsRangeSparingItsOwnSideAndIsGone) {
   const NinjaMeta& meta = NewMeta<NinjaMeta>();
   NinjaMovementCtl& ninja = Launch<NinjaMovementCtl>(meta, {0.0f, 0.02f, 0.0f});
   UnitStatus& mark = EnemyUnit({-5.0f, 0.0f, 0.0f}, 1000, true);
+  UnitStatus& friendOnTheWay = AllyUnit({-1.0f, 0.0f, 0.0f}, 1000);
   engine.RunFrame();
 
   engine::GameObject& star =
@@ -57,4 +58,6 @@ TEST_F(NinjaKind, AStarFliesItsRangeAndIsGone) {
       2.0));
   EXPECT_NEAR(flown, ShurikenMovementCtl::MAX_RANGE, 0.1f);
   EXPECT_EQ(mark.HP().Value(), 1000);
+  EXPECT_EQ(friendOnTheWay.HP().Value(), 1000) << "stars hurt only the other side";
+  EXPECT_EQ(ninja.GetComponent<UnitStatus>()->HP().Value(), meta.HP());
 }
