@@ -100,7 +100,7 @@ void CharacterMovementCtl::FixedUpdate() {
 
 bool CharacterMovementCtl::SetStatus() {
   const ActionState before = actionState_;
-  if (isGround_ && !physicsGround->IsGround()) {
+  if (IsAirborne()) {
     actionState_ = ActionState::Idle;
   } else {
     SetTarget(CheckEnemyCollision(mask()));
@@ -126,8 +126,7 @@ CharacterMovementCtl::Execs CharacterMovementCtl::GetExecs() const {
 }
 
 engine::Collider2D* CharacterMovementCtl::CheckEnemyCollision(int layerMask) {
-  const engine::Vector2 center = engine::Vector2{transform().position()} + colliderOffset_;
-  return engine::Physics2D::OverlapBox(center, colliderSize_, 0.0f, layerMask);
+  return engine::Physics2D::OverlapBox(BoxCenter(colliderOffset_), colliderSize_, 0.0f, layerMask);
 }
 
 void CharacterMovementCtl::SetTarget(engine::Collider2D* target) {
@@ -151,8 +150,21 @@ void CharacterMovementCtl::ActivateWalk() {
 
 void CharacterMovementCtl::Walk() {
   transform().SetLocalScale(teamDto->Scale());
-  if (unitMeta->Speed() * unitStatus->SlowStatus().factor > std::abs(rb->velocity().x))
-    rb->AddForce(teamDto->Direction() * unitMeta->Force());
+  PushUpTo(unitMeta->Speed() * unitStatus->SlowStatus().factor,
+           teamDto->Direction() * unitMeta->Force());
+}
+
+bool CharacterMovementCtl::IsAirborne() const {
+  return isGround_ && !physicsGround->IsGround();
+}
+
+engine::Vector2 CharacterMovementCtl::BoxCenter(engine::Vector2 offset) const {
+  return engine::Vector2{transform().position()} + offset;
+}
+
+void CharacterMovementCtl::PushUpTo(float speed, engine::Vector2 force) {
+  if (speed > std::abs(rb->velocity().x))
+    rb->AddForce(force);
 }
 
 void CharacterMovementCtl::Reset() {

@@ -95,6 +95,12 @@ class CharacterMovementCtl : public engine::Component, public engine::IAnimation
   virtual int AttackPowerAgainst(const IVars& target) const;
 
   void SetActionState(ActionState state) { actionState_ = state; }
+  // A ground unit that does not touch the floor or an enemy block yet.
+  bool IsAirborne() const;
+  // The world centre of a box at `offset` from the unit's position.
+  engine::Vector2 BoxCenter(engine::Vector2 offset) const;
+  // Applies `force` while the unit is slower than `speed` horizontally.
+  void PushUpTo(float speed, engine::Vector2 force);
   void SetTarget(engine::Collider2D* target);
   bool TargetExists() const;
   void SetMoving(bool moving);

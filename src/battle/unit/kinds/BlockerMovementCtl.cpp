@@ -1,7 +1,6 @@
 #include "battle/unit/kinds/BlockerMovementCtl.h"
 
 #include "battle/TeamDto.h"
-#include "battle/unit/PhysicsGround.h"
 #include "platform/core/GameObject.h"
 #include "platform/physics/Physics2D.h"
 #include "shell/TagName.h"
@@ -16,8 +15,7 @@ void BlockerMovementCtl::SetLayer() {
 
 bool BlockerMovementCtl::SetStatus() {
   const ActionState before = actionState();
-  const bool airborne = isGround() && !physicsGround->IsGround();
-  SetActionState(airborne ? ActionState::Idle : ActionState::Walk);
+  SetActionState(IsAirborne() ? ActionState::Idle : ActionState::Walk);
   return actionState() != before;
 }
 
@@ -33,7 +31,7 @@ void BlockerMovementCtl::Walk() {
 
 // A thin vertical probe on the negative-x edge of the reach box.
 void BlockerMovementCtl::PushBlocksAhead() {
-  const engine::Vector2 at = engine::Vector2{transform().position()} + colliderOffset();
+  const engine::Vector2 at = BoxCenter(colliderOffset());
   const engine::Vector2 probeCenter{at.x - colliderSize().x / 2.0f, at.y};
   const engine::Vector2 probeSize{SIZE_X, colliderSize().y};
   const engine::Rect own = collider2D->bounds();

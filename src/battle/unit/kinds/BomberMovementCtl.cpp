@@ -4,7 +4,6 @@
 
 #include "battle/IVars.h"
 #include "battle/TeamDto.h"
-#include "battle/unit/PhysicsGround.h"
 #include "battle/unit/UnitMod.h"
 #include "battle/unit/UnitStatus.h"
 #include "battle/unit/UnitVars.h"
@@ -46,7 +45,7 @@ void BomberMovementCtl::OnEnable() {
 }
 
 void BomberMovementCtl::ClingToNearbyBlock() {
-  const engine::Vector2 at = engine::Vector2{transform().position()} + colliderOffset();
+  const engine::Vector2 at = BoxCenter(colliderOffset());
   engine::Collider2D* target =
       ChooseTarget(engine::Physics2D::OverlapCircleAll(at, RADIUS_FOR_INIT_CATCH, mask()));
   if (!target)
@@ -75,11 +74,11 @@ int BomberMovementCtl::mask() const {
 
 bool BomberMovementCtl::SetStatus() {
   const ActionState before = actionState();
-  const engine::Vector2 at = engine::Vector2{transform().position()} + colliderOffset();
-  SetTarget(ChooseTarget(engine::Physics2D::OverlapBoxAll(at, colliderSize(), 0.0f, mask())));
+  SetTarget(ChooseTarget(
+      engine::Physics2D::OverlapBoxAll(BoxCenter(colliderOffset()), colliderSize(), 0.0f, mask())));
   if (target())
     SetActionState(ActionState::Catch);
-  else if (isGround() && !physicsGround->IsGround())
+  else if (IsAirborne())
     SetActionState(ActionState::Idle);
   else
     SetActionState(ActionState::Walk);

@@ -5,7 +5,6 @@
 #include "battle/IVars.h"
 #include "battle/TeamDto.h"
 #include "battle/unit/Destroyer.h"
-#include "battle/unit/PhysicsGround.h"
 #include "battle/unit/UnitStatus.h"
 #include "battle/unit/UnitVars.h"
 #include "battle/unit/kinds/UnitKindMod.h"
@@ -50,9 +49,8 @@ bool HealerMovementCtl::IsDamaged(const engine::Collider2D& collider) {
 }
 
 engine::Collider2D* HealerMovementCtl::CheckEnemyCollision(int layerMask) {
-  const engine::Vector2 at = engine::Vector2{transform().position()} + colliderOffset();
-  for (engine::Collider2D* hit :
-       engine::Physics2D::OverlapBoxAll(at, colliderSize(), 0.0f, layerMask)) {
+  for (engine::Collider2D* hit : engine::Physics2D::OverlapBoxAll(
+           BoxCenter(colliderOffset()), colliderSize(), 0.0f, layerMask)) {
     if (&hit->gameObject() == &gameObject() || hit->gameObject().CompareTag(TagName::Healer))
       continue;
     if (IsDamaged(*hit))
@@ -63,7 +61,7 @@ engine::Collider2D* HealerMovementCtl::CheckEnemyCollision(int layerMask) {
 
 bool HealerMovementCtl::SetStatus() {
   const ActionState before = actionState();
-  if (isGround() && !physicsGround->IsGround()) {
+  if (IsAirborne()) {
     SetActionState(ActionState::Idle);
     return actionState() != before;
   }
@@ -112,8 +110,7 @@ void HealerMovementCtl::Walk() {
   const float d = dx > 0.0f ? 1.0f : dx < 0.0f ? -1.0f : teamDto->Direction().x;
   const engine::Vector3 scale = teamDto->Scale();
   transform().SetLocalScale({-d, scale.y, scale.z});
-  if (unitMeta->Speed() * unitStatus->SlowStatus().factor > std::abs(rb->velocity().x))
-    rb->AddForce({d * unitMeta->Force(), 0.0f});
+  PushUpTo(unitMeta->Speed() * unitStatus->SlowStatus().factor, {d * unitMeta->Force(), 0.0f});
 }
 
 void HealerMovementCtl::OnAttack() {

@@ -1,7 +1,5 @@
 #include "battle/unit/kinds/HeraclesMovementCtl.h"
 
-#include <cmath>
-
 #include "battle/TeamDto.h"
 #include "battle/unit/UnitMod.h"
 #include "battle/unit/kinds/UnitKindMod.h"
@@ -27,9 +25,8 @@ engine::Transform* HeraclesMovementCtl::chaseTarget() const {
 void HeraclesMovementCtl::ActivateWalk() {
   CharacterMovementCtl::ActivateWalk();
   currentChaseInterval = 0.0f;
-  const engine::Vector2 at = engine::Vector2{transform().position()} + colliderOffsetForChase;
-  engine::Collider2D* found =
-      engine::Physics2D::OverlapBox(at, colliderSizeForChase, 0.0f, teamDto->EnemyLayerMask());
+  engine::Collider2D* found = engine::Physics2D::OverlapBox(
+      BoxCenter(colliderOffsetForChase), colliderSizeForChase, 0.0f, teamDto->EnemyLayerMask());
   chaseTarget_ = found ? &found->transform() : nullptr;
   chaseTargetCollider2D =
       found ? found->gameObject().GetComponent<engine::BoxCollider2D>() : nullptr;
@@ -63,15 +60,13 @@ void HeraclesMovementCtl::Chase() {
   }
   UnitMod::SetAttackDirection(transform(), *target, *teamDto);
   const float toward = target->position().x < transform().position().x ? -1.0f : 1.0f;
-  if (unitMeta->Speed() > std::abs(rb->velocity().x))
-    rb->AddForce({toward * unitMeta->Force(), 0.0f});
+  PushUpTo(unitMeta->Speed(), {toward * unitMeta->Force(), 0.0f});
 }
 
 void HeraclesMovementCtl::Advance() {
   currentChaseInterval += static_cast<float>(engine::Time::Get().fixedDeltaTime());
   transform().SetLocalScale(teamDto->Scale());
-  if (unitMeta->Speed() > std::abs(rb->velocity().x))
-    rb->AddForce(teamDto->Direction() * unitMeta->Force());
+  PushUpTo(unitMeta->Speed(), teamDto->Direction() * unitMeta->Force());
   if (currentChaseInterval > CHASE_INTERVAL)
     SetActionState(ActionState::None);
 }

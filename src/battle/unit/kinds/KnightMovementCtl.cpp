@@ -1,9 +1,6 @@
 #include "battle/unit/kinds/KnightMovementCtl.h"
 
-#include <cmath>
-
 #include "battle/TeamDto.h"
-#include "battle/unit/PhysicsGround.h"
 #include "battle/unit/PhysicsMod.h"
 #include "battle/unit/UnitStatus.h"
 #include "battle/unit/kinds/UnitKindMod.h"
@@ -36,18 +33,14 @@ void KnightMovementCtl::FixedUpdate() {
     currentInterval_ += static_cast<float>(engine::Time::Get().fixedDeltaTime());
 }
 
-engine::Vector2 KnightMovementCtl::At(engine::Vector2 offset) const {
-  return engine::Vector2{transform().position()} + offset;
-}
-
 bool KnightMovementCtl::SetStatus() {
   const ActionState before = actionState();
-  if (isGround() && !physicsGround->IsGround()) {
+  if (IsAirborne()) {
     SetActionState(ActionState::Idle);
   } else if (currentInterval_ < INTERVAL) {
     SetActionState(ActionState::WalkBack);
   } else {
-    SetTarget(engine::Physics2D::OverlapBox(At(colliderOffsetForAttackStart),
+    SetTarget(engine::Physics2D::OverlapBox(BoxCenter(colliderOffsetForAttackStart),
                                             colliderSizeForAttackStart, 0.0f, mask()));
     SetActionState(target() ? ActionState::Attack : ActionState::Walk);
   }
@@ -62,7 +55,7 @@ void KnightMovementCtl::ActivateAttack() {
 
 void KnightMovementCtl::OnAttack() {
   UnitKindMod::AreaBlow blow;
-  blow.center = At(colliderOffsetForAttack);
+  blow.center = BoxCenter(colliderOffsetForAttack);
   blow.size = colliderSizeForAttack;
   blow.layerMask = mask();
   blow.damage = knightMeta->AttackPower();
@@ -87,9 +80,8 @@ void KnightMovementCtl::ActivateWalkBack() {
 }
 
 void KnightMovementCtl::WalkBack() {
-  const float speed = knightMeta->SpeedForBack() * unitStatus->SlowStatus().factor;
-  if (speed > std::abs(rb->velocity().x))
-    rb->AddForce(teamDto->Direction() * -knightMeta->Force());
+  PushUpTo(knightMeta->SpeedForBack() * unitStatus->SlowStatus().factor,
+           teamDto->Direction() * -knightMeta->Force());
 }
 
 void KnightMovementCtl::Reset() {

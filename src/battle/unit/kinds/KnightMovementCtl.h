@@ -31,7 +31,6 @@ class KnightMovementCtl : public CharacterMovementCtl {
 
  private:
   void SetMovingBack(bool movingBack);
-  engine::Vector2 At(engine::Vector2 offset) const;
 
   const KnightMeta* knightMeta = nullptr;
   float currentInterval_ = 0.0f;

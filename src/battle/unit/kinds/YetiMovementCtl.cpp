@@ -20,7 +20,7 @@ void YetiMovementCtl::ActivateAttack() {
 
 void YetiMovementCtl::OnAttack() {
   UnitKindMod::AreaBlow blow;
-  blow.center = engine::Vector2{transform().position()} + colliderOffsetForImpulseAttack;
+  blow.center = BoxCenter(colliderOffsetForImpulseAttack);
   blow.size = colliderSizeForImpulseAttack;
   blow.layerMask = mask();
   blow.damage = yetiMeta->AttackPower();
