@@ -201,6 +201,8 @@ TEST_F(BattleSceneFixture, ABrokenPreparationShowsTheErrorDialogAndNeverGetsRead
     const char* name;
     CraftEntity craft;
   } cases[] = {{"one mini crystal", oneMiniCrystal}, {"unknown block id", unknownBlock}};
+  // With no units a single judgement would end the battle at once.
+  BattleOptions::Current().production = UnitProductionDictEntity{};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     BattleOptions::Current().craft = c.craft;
