@@ -4,6 +4,7 @@
 #include <iostream>
 #include <memory>
 
+#include "app/GameStartup.h"
 #include "battle/plan/PlanPlayback.h"
 #include "platform/EngineSetup.h"
 #include "platform/core/Engine.h"
@@ -25,6 +26,7 @@ void OpenScene(engine::Engine& engine, const PlayOptions& options,
   const PlanPlayback playback = PreparePlanPlayback(options.scene, options.stage, options.plan);
   engine::InstallAppSystems(engine, std::move(audio));
   SoundObject::Build(engine.scenes().persistentScene());
+  StartGame();
   RegisterGameScenes(engine.scenes());
   StartPlanPlayback(engine.scenes().LoadScene(options.scene), playback);
 }

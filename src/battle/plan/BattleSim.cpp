@@ -6,7 +6,7 @@
 
 #include "battle/StateObserver.h"
 #include "battle/plan/PlanPlayer.h"
-#include "gamedata/MetaDto.h"
+#include "battle/scene/SetupCtl.h"
 #include "platform/EngineSetup.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameRandom.h"
@@ -33,12 +33,6 @@ class ScopedBattleOptions {
  private:
   BattleOptions saved_;
 };
-
-// Fresh metas for both sides, as at application start.
-void ResetSides() {
-  AllyMeta::Reset();
-  EnemyMeta::Reset();
-}
 
 double RoundedSeconds(double seconds) {
   return std::round(seconds * 1000.0) / 1000.0;
@@ -96,7 +90,8 @@ SimReport FightBattle(const SimSetup& setup) {
 
 SimReport RunBattleSim(const SimSetup& setup) {
   ScopedBattleOptions options(setup.options);
-  ResetSides();
+  // As at application start: fresh metas, the player's levels on the ally kinds.
+  SetupCtl::Init();
   engine::GameRandom::Seed(setup.seed);
   try {
     SimReport report = FightBattle(setup);
