@@ -23,34 +23,15 @@
 #include "shell/FadeImage.h"
 #include "shell/LocalizationCtl.h"
 #include "shell/ReviewLayout.h"
+#include "shell/SceneFlowLayout.h"
 #include "shell/SceneTransitionManager.h"
-
-namespace {
-
-SceneTransitionManager& BuildFlow(engine::Scene& scene) {
-  Fade& cover = BuildSceneCover(scene);
-  auto& flow =
-      scene.CreateObject(GameCtl::SCENE_TRANSITION_MANAGER).AddComponent<SceneTransitionManager>();
-  flow.fade = &cover;
-  return flow;
-}
-
-// Above the cover: a failed preparation leaves the screen covered.
-DialogWidget& BuildErrorDialog(engine::Scene& scene, const SceneTransitionManager& flow) {
-  DialogWidget& dialog = BuildDialogWidget(scene, "ErrorDialog");
-  int coverOrder = flow.fade->GetComponent<engine::Canvas>()->sortingOrder();
-  dialog.GetComponent<engine::Canvas>()->SetSortingOrder(coverOrder + 1);
-  return dialog;
-}
-
-}  // namespace
 
 void BattleScene::Build(engine::Scene& scene) {
   RegisterBattleTemplates(engine::Engine::Current().GetSystem<engine::Assets>());
   // First, so that it wakes (and resets the battle state) before every other battle object.
   auto& game = scene.CreateObject("GameCtl").AddComponent<GameCtl>();
   scene.CreateObject("LocalizationCtl").AddComponent<LocalizationCtl>();
-  SceneTransitionManager& flow = BuildFlow(scene);
+  SceneTransitionManager& flow = BuildSceneFlow(scene);
 
   BattleFieldLayout field = BattleFieldLayout::Build(scene);
   BattleHud hud = BattleHud::Build(scene, *field.catapult, *field.magazine);
@@ -73,5 +54,5 @@ void BattleScene::Build(engine::Scene& scene) {
   game.crystalHPCtl = hud.crystalHP;
   game.appReview = &BuildReviewPrompt(scene);
   game.sceneTransitionManager = &flow;
-  game.errorDialogWidget = &BuildErrorDialog(scene, flow);
+  game.errorDialogWidget = &BuildErrorDialogOverCover(scene, flow);
 }

@@ -25,6 +25,7 @@
 #include "shell/Fade.h"
 #include "shell/FadeImage.h"
 #include "shell/LocalizationCtl.h"
+#include "shell/SceneFlowLayout.h"
 #include "shell/SceneTransitionManager.h"
 #include "shell/ScrollSnap.h"
 #include "shell/SoundClick.h"
@@ -95,21 +96,6 @@ ScrollSnap& BuildCarousel(GameObject& canvas) {
   return snap;
 }
 
-SceneTransitionManager& BuildFlow(engine::Scene& scene) {
-  Fade& cover = BuildSceneCover(scene);
-  auto& flow = scene.CreateObject("SceneTransitionManager").AddComponent<SceneTransitionManager>();
-  flow.fade = &cover;
-  return flow;
-}
-
-// Above the cover: a failed preparation leaves the screen covered.
-DialogWidget& BuildErrorDialog(engine::Scene& scene, const SceneTransitionManager& flow) {
-  DialogWidget& dialog = BuildDialogWidget(scene, "ErrorDialog");
-  int coverOrder = flow.fade->GetComponent<engine::Canvas>()->sortingOrder();
-  dialog.GetComponent<engine::Canvas>()->SetSortingOrder(coverOrder + 1);
-  return dialog;
-}
-
 void BuildStageList(GameObject& canvas, SceneTransitionManager& flow,
                     const StageSettingSO& stageSetting) {
   Label(Node(canvas, "TxtTitle", {0.5f, 1.0f}, {1000.0f, 140.0f}, {0.0f, -90.0f}), 72.0f,
@@ -145,11 +131,11 @@ void StageSelectScene::BuildWith(engine::Scene& scene, const StageSettingSO& sta
                                      stageSetting);
   scene.CreateObject("LocalizationCtl").AddComponent<LocalizationCtl>();
   AddCamera(scene);
-  SceneTransitionManager& flow = BuildFlow(scene);
+  SceneTransitionManager& flow = BuildSceneFlow(scene);
   GameObject& canvas = engine::CreateCanvas(scene, "StageSelectCanvas").gameObject();
   BuildStageList(canvas, flow, stageSetting);
   auto& game = scene.CreateObject("SSGameCtl").AddComponent<SSGameCtl>();
   game.sceneTransitionManager = &flow;
-  game.errorDialogWidget = &BuildErrorDialog(scene, flow);
+  game.errorDialogWidget = &BuildErrorDialogOverCover(scene, flow);
   game.preparation = [&scene] { return StageSelectField::ExecAsync(scene); };
 }
