@@ -207,6 +207,22 @@ NOTHING_ON_TOP = set("CBRMHm")
 REAR_X = 13.5
 FLOOR_Y = -3.0
 CELL = 1.0
+
+# The boxes the battle gives the pieces: a block's box is centred on its position, a mini
+# crystal's stands on its position (its base).
+PIECE_BOX = (1.0, 1.0)
+PIECE_BOXES = {1003: (0.7, 1.0)}  # the hedgehog's spikes reach past its box
+MINI_CRYSTAL_BOX = (0.6, 0.9)
+
+# Blocks are dynamic bodies and come to rest a little above their cells: the physics keeps a thin
+# skin between touching boxes, about 0.015 per piece in a column. A mini crystal is fixed, so one
+# put flush on a block would press that block into the floor; the block never settles and keeps
+# its whole pile awake. A mini crystal that stands on a piece hovers this much above it instead.
+MINI_CRYSTAL_LIFT = 0.1
+SETTLE_PER_PIECE = 0.015
+CONTACT_SKIN = 0.02
+# Boxes may touch but not overlap by more than this in the layout check.
+OVERLAP_TOLERANCE = 1e-6
 # Where a piece's centre may lie: the craft area runs from x = 1 to the Crystal (15.5 minus the
 # Crystal's width, taken as at most 2) and from the floor up; we keep every cell whole inside.
 AREA_MIN = (1.5, -2.5)
@@ -479,15 +495,80 @@ def parse_map(key, rows):
                 if below in NOTHING_ON_TOP:
                     raise MapError(f"{key}: {ch!r} stands on {below!r} at column {col}")
             if ch == MINI_CRYSTAL:
-                minis.append((x, y_centre - CELL / 2))  # a mini crystal's position is its base
+                base = y_centre - CELL / 2  # a mini crystal's position is its base
+                lift = MINI_CRYSTAL_LIFT if row_index > 0 else 0.0
+                minis.append((x, round(base + lift, 6)))
             else:
                 pieces.append((LEGEND[ch], x, y_centre))
     if len(minis) != 2:
         raise MapError(f"{key}: {len(minis)} mini crystals, two wanted")
-    cells = [(x, y) for _, x, y in pieces] + [(x, y + CELL / 2) for x, y in minis]
-    if len(set(cells)) != len(cells):
-        raise MapError(f"{key}: two pieces on one cell")
+    check_layout(key, pieces, minis)
     return pieces, minis
+
+
+# ---------------------------------------------------------------------------------------------
+# Layout check: the placed boxes, as the battle builds them
+# ---------------------------------------------------------------------------------------------
+
+
+class Box:
+    def __init__(self, name, left, bottom, size, fixed):
+        self.name = name
+        self.left, self.bottom = left, bottom
+        self.right, self.top = left + size[0], bottom + size[1]
+        self.fixed = fixed  # a mini crystal does not move; blocks fall and settle
+
+    def overlap(self, other):
+        dx = min(self.right, other.right) - max(self.left, other.left)
+        dy = min(self.top, other.top) - max(self.bottom, other.bottom)
+        return min(dx, dy)
+
+    def spans_over(self, other):
+        return min(self.right, other.right) - max(self.left, other.left) > OVERLAP_TOLERANCE
+
+
+def placed_boxes(pieces, minis):
+    boxes = []
+    for pid, x, y in pieces:
+        w, h = PIECE_BOXES.get(pid, PIECE_BOX)
+        boxes.append(Box(f"piece {pid} at ({x}, {y})", x - w / 2, y - h / 2, (w, h), False))
+    for x, y in minis:
+        w, _ = MINI_CRYSTAL_BOX
+        boxes.append(Box(f"mini crystal at ({x}, {y})", x - w / 2, y, MINI_CRYSTAL_BOX, True))
+    return boxes
+
+
+def settled_top(box):
+    """Where a piece's top comes to rest: a skin higher for every piece of its column, itself
+    included (nothing floats, so the column under it is full)."""
+    column = round((box.top - FLOOR_Y) / CELL)
+    return box.top + SETTLE_PER_PIECE * column
+
+
+def check_layout(key, pieces, minis):
+    """No two boxes overlap, every box rests on the floor or on a box under it, and a mini
+    crystal standing on a piece clears that piece's settled top."""
+    boxes = placed_boxes(pieces, minis)
+    for i, a in enumerate(boxes):
+        for b in boxes[i + 1 :]:
+            if a.overlap(b) > OVERLAP_TOLERANCE:
+                raise MapError(f"{key}: {a.name} overlaps {b.name}")
+        if abs(a.bottom - FLOOR_Y) <= OVERLAP_TOLERANCE:
+            continue
+        hover = MINI_CRYSTAL_LIFT if a.fixed else 0.0
+        supports = [
+            b
+            for b in boxes
+            if b is not a
+            and b.spans_over(a)
+            and -OVERLAP_TOLERANCE <= a.bottom - b.top <= hover + OVERLAP_TOLERANCE
+        ]
+        if not supports:
+            raise MapError(f"{key}: {a.name} rests on nothing")
+        if a.fixed:
+            for b in supports:
+                if a.bottom - settled_top(b) < CONTACT_SKIN:
+                    raise MapError(f"{key}: {a.name} would press on {b.name} once it settles")
 
 
 def vec(x, y):
