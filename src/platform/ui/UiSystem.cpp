@@ -101,6 +101,13 @@ void UiSystem::BuildDrawList() {
   drawList_.clear();
   for (Canvas* canvas : RootCanvases())
     AppendCanvasDrawList(*canvas, drawList_);
+  drawListStale_ = false;
+}
+
+const UiDrawList& UiSystem::drawList() {
+  if (drawListStale_)
+    BuildDrawList();
+  return drawList_;
 }
 
 void UiSystem::FrameStart() {
@@ -110,7 +117,9 @@ void UiSystem::FrameStart() {
 
 void UiSystem::LateFrame() {
   RunLayout();
-  BuildDrawList();
+  for (Canvas* canvas : RootCanvases())
+    SyncCanvasTransforms(*canvas);
+  drawListStale_ = true;
 }
 
 void UiSystem::RoutePointer() {

@@ -1,5 +1,6 @@
 // The UI's engine system: routes the pointer to the top-most hit node (FrameStart), then lays
-// out the canvases and builds the frame's draw list (LateFrame).
+// out the canvases and moves their nodes to their anchors (LateFrame). The frame's draw list is
+// built when it is first asked for, so a platform that draws nothing never pays for it.
 #pragma once
 
 #include <cstddef>
@@ -36,8 +37,9 @@ class UiSystem : public EngineSystem {
   // Null restores the estimate; the measurer must outlive its use here.
   void SetTextMeasurer(const ITextMeasurer* measurer) { measurer_ = measurer; }
 
-  // The commands of the last LateFrame (or BuildDrawList), back to front.
-  const UiDrawList& drawList() const { return drawList_; }
+  // The commands for the UI as the last LateFrame left it (or as of BuildDrawList), back to
+  // front; built on the first call after a LateFrame.
+  const UiDrawList& drawList();
 
   // The top-most node with a raycast target under `screenPoint`, or null.
   GameObject* Raycast(Vector2 screenPoint) const;
@@ -79,6 +81,7 @@ class UiSystem : public EngineSystem {
   float dragThreshold_ = kDefaultDragThreshold;
   const ITextMeasurer* measurer_ = nullptr;
   UiDrawList drawList_;
+  bool drawListStale_ = false;
   PointerEventData data_;
   bool pressActive_ = false;
   Tracked press_;

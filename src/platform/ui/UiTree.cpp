@@ -37,14 +37,32 @@ std::optional<Node> ChildNode(const Node& parent, GameObject& child) {
               CanvasGroup::Combine(parent.effect, child)};
 }
 
-Node RootNode(Canvas& canvas) {
-  auto& rt = *canvas.GetComponent<RectTransform>();
-  // The canvas maps its units to screen pixels, so world space under it is the screen.
+// The canvas maps its units to screen pixels, so world space under it is the screen.
+void PlaceCanvas(Canvas& canvas) {
   float s = canvas.scaleFactor();
   Rect r = canvas.canvasRect();
   canvas.transform().SetLocalPosition({r.width * s / 2.0f, r.height * s / 2.0f, 0.0f});
   canvas.transform().SetLocalScale({s, s, 1.0f});
+}
+
+Node RootNode(Canvas& canvas) {
+  auto& rt = *canvas.GetComponent<RectTransform>();
+  PlaceCanvas(canvas);
   return {&rt, rt.localToScreen(), rt.rect(), CanvasGroup::Combine({}, canvas.gameObject())};
+}
+
+// The draw walk's moves alone: the same nodes, in the same order, against the same parent rects.
+void SyncChildren(const GameObject& object, const Rect& rect) {
+  for (GameObject* child : object.children()) {
+    if (!child->activeSelf())
+      continue;
+    auto* rt = child->GetComponent<RectTransform>();
+    if (!rt)
+      continue;
+    const Rect childRect = rt->RectIn(rect);
+    rt->SyncTransform(rect);
+    SyncChildren(*child, childRect);
+  }
 }
 
 ScreenBox BoxOf(const Node& node) {
@@ -155,6 +173,14 @@ void AppendCanvasDrawList(Canvas& canvas, UiDrawList& list) {
   if (!canvas.GetComponent<RectTransform>())
     return;
   DrawWalk(list).Visit(RootNode(canvas), std::nullopt);
+}
+
+void SyncCanvasTransforms(Canvas& canvas) {
+  auto* rt = canvas.GetComponent<RectTransform>();
+  if (!rt)
+    return;
+  PlaceCanvas(canvas);
+  SyncChildren(canvas.gameObject(), rt->rect());
 }
 
 GameObject* RaycastCanvas(Canvas& canvas, Vector2 screenPoint) {

@@ -11,6 +11,8 @@ class GameObject;
 
 // Appends the canvas's commands in tree order; also moves each node's Transform to its anchors.
 void AppendCanvasDrawList(Canvas& canvas, UiDrawList& list);
+// Moves each node's Transform to its anchors, as AppendCanvasDrawList does, without drawing.
+void SyncCanvasTransforms(Canvas& canvas);
 // The top-most raycast target of the canvas under `screenPoint`, or null.
 GameObject* RaycastCanvas(Canvas& canvas, Vector2 screenPoint);
 

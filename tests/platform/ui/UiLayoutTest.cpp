@@ -108,6 +108,23 @@ TEST_F(UiLayout, AnchorsAndPivotPlaceRectsOnAScaledCanvas) {
   EXPECT_EQ(pivoted.anchoredPosition(), Vector2(110, 50));
 }
 
+// Nothing asks for the draw list here, as on a platform that draws nothing: the frame still
+// moves every node's Transform to its anchors when its parent changes size.
+TEST_F(UiLayout, NodesFollowTheirParentsTransformsWithoutADrawList) {
+  platform.SetScreenSize(960, 540);
+  auto& box = CreateUiNode(*canvas, "Box", 400, 300);
+  auto& corner = CreateUiNode(box.gameObject(), "Corner", 100, 100);
+  corner.SetAnchorsPoint({1, 1}, {100, 100}, {0, 0});
+  engine.RunFrame();
+  EXPECT_NEAR(corner.transform().position().x, 680, 1e-3f);
+  EXPECT_NEAR(corner.transform().position().y, 420, 1e-3f);
+
+  box.SetSizeDelta({600, 100});
+  engine.RunFrame();
+  EXPECT_NEAR(corner.transform().position().x, 780, 1e-3f);
+  EXPECT_NEAR(corner.transform().position().y, 320, 1e-3f);
+}
+
 struct LineCase {
   std::string name;
   bool vertical;
