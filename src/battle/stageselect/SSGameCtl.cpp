@@ -3,6 +3,7 @@
 #include <exception>
 #include <stdexcept>
 
+#include "battle/scene/GameCtl.h"
 #include "platform/core/Cancellation.h"
 #include "platform/core/Log.h"
 #include "shell/DialogUtil.h"
@@ -28,7 +29,7 @@ engine::Task<void> SSGameCtl::OpenAsync() {
     sceneTransitionManager->fade->ActivateAnim(false);
     SceneTransitionManager* flow = sceneTransitionManager;
     DialogUtil::OpenError(*errorDialogWidget, [flow]() -> engine::Task<void> {
-      flow->GoHome();
+      GameCtl::GoHome(*flow);
       co_return;
     });
   }

@@ -1,6 +1,7 @@
 // The stage select scene's controller: plays the home music and opens the scene once its
 // decorative field is laid out. A failure is logged and shows the error dialog on the covered
-// screen (the layout puts it above the cover), whose button goes home.
+// screen (the layout puts it above the cover), whose button goes home (the stage list again while
+// the game has no home scene).
 #pragma once
 
 #include <functional>

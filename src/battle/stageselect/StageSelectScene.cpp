@@ -11,6 +11,7 @@
 #include "platform/core/Camera.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Scene.h"
+#include "platform/core/SceneManager.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/ContentSizeFitter.h"
@@ -105,6 +106,9 @@ void BuildStageList(GameObject& canvas, SceneTransitionManager& flow,
                                    {190.0f, -90.0f}, kBackButton, "btn_back_to_home");
   back.gameObject().AddComponent<SoundCancel>();
   back.onClick.AddListener([&flow] { flow.GoBack(); });
+  // Going back ends at the home scene; a game without one has nowhere to go back to.
+  back.gameObject().SetActive(
+      engine::Engine::Current().scenes().IsRegistered(SceneTransitionManager::SCENE_HOME));
   ScrollSnap& snap = BuildCarousel(canvas);
   engine::Button& ok = AddButton(canvas, "BtnOk", {0.5f, 0.0f}, {440.0f, 130.0f}, {0.0f, 110.0f},
                                  kButton, "btn_stage_start");

@@ -50,7 +50,8 @@ struct StageSelectFixture : ::testing::Test {
   std::filesystem::path dataDir =
       std::filesystem::temp_directory_path() / ("siege-stageselect-" + std::to_string(::getpid()));
 
-  StageSelectFixture() {
+  // `withHome` false: the game as long as it has no home scene.
+  explicit StageSelectFixture(bool withHome = true) {
     TempPrefs();  // the preferences stay in their own temporary folder
     std::filesystem::remove_all(dataDir);
     Files::SetDataDir(dataDir);
@@ -59,7 +60,7 @@ struct StageSelectFixture : ::testing::Test {
     SceneStackManager::Reset();
     RegisterGameScenes(engine.scenes());
     for (const char* stub : {"Battle", "Home"})
-      if (!engine.scenes().IsRegistered(stub))
+      if (!engine.scenes().IsRegistered(stub) && (withHome || std::string(stub) != "Home"))
         engine.scenes().Register(stub, [](Scene&) {});
   }
   ~StageSelectFixture() override {
@@ -132,6 +133,10 @@ struct StageSelectFixture : ::testing::Test {
   }
   // One card's pitch on the 1280 × 720 screen.
   static constexpr float kCardPixels = 1920.0f / 1.8f * 720.0f / 1080.0f;
+};
+
+struct StageSelectWithoutHome : StageSelectFixture {
+  StageSelectWithoutHome() : StageSelectFixture(false) {}
 };
 
 }  // namespace
@@ -270,6 +275,22 @@ TEST_F(StageSelectFixture, AFailedPreparationShowsTheErrorDialogWhoseButtonGoesH
   ui.Press("ErrorDialog/fullScreenBG/Panel/parentButton/btnYes");
   Frames(60);
   EXPECT_EQ(scene().name(), "Home");
+}
+
+// Neither button may lead to a scene the game does not have: loading it would end the game.
+TEST_F(StageSelectWithoutHome, NoButtonLeadsToAMissingHomeScene) {
+  Load();
+  EXPECT_FALSE(scene().Get("StageSelectCanvas/BtnBack").activeSelf()) << "nowhere to go back to";
+  scene().Get("SSGameCtl").GetComponent<SSGameCtl>()->preparation = []() -> Task<void> {
+    throw std::runtime_error("ステージが読めません。");
+    co_return;
+  };
+  Frames(kOpenFrames);
+  ASSERT_TRUE(scene().Get("ErrorDialog/fullScreenBG").activeSelf());
+  ui.Press("ErrorDialog/fullScreenBG/Panel/parentButton/btnYes");
+  Frames(kOpenFrames * 2);
+  EXPECT_EQ(scene().name(), "StageSelect") << "the stage list again";
+  EXPECT_FALSE(scene().Get("ErrorDialog/fullScreenBG").activeSelf()) << "prepared this time";
 }
 
 TEST_F(StageSelectFixture, TheFirstStageOfAnyListIsOpenAndAStageWithoutRewardShowsMinusOne) {
