@@ -2,6 +2,8 @@
 
 #include "battle/unit/kinds/KindFixture.h"
 #include "battle/unit/kinds/ShurikenMovementCtl.h"
+#include "fortress/weapons/BowgunWeaponBlockCtl.h"
+#include "gamedata/blocks/WeaponBlockMetas.h"
 #include "platform/core/SpriteRenderer.h"
 
 using namespace kinds_test;
@@ -60,4 +62,33 @@ TEST_F(NinjaKind, AStarFliesItsRangeSparingItsOwnSideAndIsGone) {
   EXPECT_EQ(mark.HP().Value(), 1000);
   EXPECT_EQ(friendOnTheWay.HP().Value(), 1000) << "stars hurt only the other side";
   EXPECT_EQ(ninja.GetComponent<UnitStatus>()->HP().Value(), meta.HP());
+}
+
+// A bowgun of the defender stands past a block the ninja will stop at; the ninja walks inside
+// the bowgun's circle the whole way.
+TEST_F(NinjaKind, TheFortressTurretsLetItWalkByAndShootItOnlyWhileItThrows) {
+  const NinjaMeta& meta = NewMeta<NinjaMeta>();
+  TeamValues fortress = DefenderValues();
+  fortress.enemyLayerMask = LayerName::AllyMask | LayerName::AllyBlockerMask;
+  fortress.allyWeaponLayer = LayerName::EnemyWeapon;
+  const StoredTeamDto defender(fortress);
+  BowgunBlockMeta bowgunMeta;
+  engine::GameObject& piece = scene().CreateObject("Bowgun");
+  piece.transform().SetPosition({-3.0f, 0.5f, 0.0f});
+  auto& bowgun = piece.AddComponent<BowgunWeaponBlockCtl>();
+  NinjaMovementCtl* ninja = nullptr;
+  std::vector<State> shotAt;
+  bowgun.projectilePrefab = std::make_shared<engine::Template>(
+      "Weapons/Arrow", [&](engine::GameObject&) { shotAt.push_back(ninja->actionState()); });
+  bowgun.Init(defender, bowgunMeta);
+  Piece(ObjType::Block, {-2.5f, 0.5f, 0.0f}, 100000);
+  ninja = &Launch<NinjaMovementCtl>(meta, {0.0f, 0.02f, 0.0f});
+
+  RunSeconds(0.5);
+  ASSERT_EQ(ninja->actionState(), State::Walk);
+  ASSERT_TRUE(RunUntil([&] { return ninja->actionState() == State::Attack; }));
+  RunSeconds(4.0);
+  ASSERT_FALSE(shotAt.empty()) << "a throwing ninja is a target";
+  for (State state : shotAt)
+    EXPECT_NE(state, State::Walk) << "no shot at a walking ninja";
 }
