@@ -22,6 +22,7 @@ void RocketWeaponMovementCtl::Init(const TeamDto& teamDto, engine::GameObject& t
   if (lockOnMarkerPrefab) {
     marker_ = &lockOnMarkerPrefab->Instantiate();
     marker_->transform().SetPosition(targetPoint_);
+    markerAlive_ = marker_->lifetime();
   }
 }
 
@@ -50,7 +51,7 @@ void RocketWeaponMovementCtl::Explode() {
     sound->HitRocketLauncher();
   engine::Scene& scene = gameObject().scene();
   scene.Destroy(gameObject());
-  if (marker_)
+  if (marker_ && !markerAlive_.expired() && !marker_->isDestroyed())
     scene.Destroy(*marker_);
   const engine::Vector3 position = transform().position();
   ShowEffect(hitEffectPrefab, position);

@@ -34,5 +34,7 @@ class RocketWeaponMovementCtl : public engine::Component, public TurretProjectil
   const BaseWeaponBlockMeta* part_ = nullptr;
   engine::Vector2 targetPoint_;
   engine::GameObject* marker_ = nullptr;
+  // The marker may go first (a one-shot marker template); it is removed only while it lasts.
+  std::weak_ptr<void> markerAlive_;
   bool exploded_ = false;
 };

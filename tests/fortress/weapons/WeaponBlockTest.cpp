@@ -268,21 +268,24 @@ TEST_F(WeaponFixture, EachTurretFiresAtItsOwnInterval) {
   EXPECT_LT(unit.GetComponent<UnitStatus>()->HP().Value(), 100000);
 }
 
-enum class Afterwards { TargetWalksOff, TargetDies };
+enum class Afterwards { TargetWalksOff, TargetDies, MarkerGoesFirst };
 
 TEST_F(WeaponFixture, ARocketExplodesAtTheFixedPointWhateverBecomesOfItsTarget) {
-  for (Afterwards afterwards : {Afterwards::TargetWalksOff, Afterwards::TargetDies}) {
+  for (Afterwards afterwards :
+       {Afterwards::TargetWalksOff, Afterwards::TargetDies, Afterwards::MarkerGoesFirst}) {
     SCOPED_TRACE(static_cast<int>(afterwards));
     RocketLauncherBlockMeta meta;
     auto& launcher = PlaceTurret<RocketLauncherWeaponBlockCtl, RocketWeaponMovementCtl>(meta);
     std::weak_ptr<void> marker;
-    launcher.projectilePrefab =
-        std::make_shared<Template>("Weapons/Rocket", [this, &marker](GameObject& root) {
-          ++shots;
-          auto& rocket = root.AddComponent<RocketWeaponMovementCtl>();
-          rocket.lockOnMarkerPrefab = std::make_shared<Template>(
-              "Weapons/LockOn", [&marker](GameObject& m) { marker = m.lifetime(); });
-        });
+    GameObject* markerObject = nullptr;
+    launcher.projectilePrefab = std::make_shared<Template>("Weapons/Rocket", [&](GameObject& root) {
+      ++shots;
+      auto& rocket = root.AddComponent<RocketWeaponMovementCtl>();
+      rocket.lockOnMarkerPrefab = std::make_shared<Template>("Weapons/LockOn", [&](GameObject& m) {
+        marker = m.lifetime();
+        markerObject = &m;
+      });
+    });
     GameObject& target = PlaceEnemy({3.0f, 0.0f, 0.0f});
     RunSeconds(0.1);
     ASSERT_EQ(shots, 1);
@@ -292,17 +295,21 @@ TEST_F(WeaponFixture, ARocketExplodesAtTheFixedPointWhateverBecomesOfItsTarget) 
       scene().Destroy(target);
     else
       target.transform().SetPosition({-4.0f, 0.0f, 0.0f});
+    if (afterwards == Afterwards::MarkerGoesFirst) {
+      scene().Destroy(*markerObject);  // as a one-shot marker would
+      engine.RunFrame();
+    }
     RunSeconds(1.0);
     EXPECT_EQ(bystander.GetComponent<UnitStatus>()->HP().Value(), 1000) << "still flying";
     RunSeconds(0.5);
     EXPECT_EQ(bystander.GetComponent<UnitStatus>()->HP().Value(), 1000 - 20);
     EXPECT_TRUE(marker.expired());
-    if (afterwards == Afterwards::TargetWalksOff) {
+    if (afterwards != Afterwards::TargetDies) {
       EXPECT_EQ(target.GetComponent<UnitStatus>()->HP().Value(), 1000);
     }
     scene().Destroy(launcher.gameObject());
     scene().Destroy(bystander);
-    if (afterwards == Afterwards::TargetWalksOff)
+    if (afterwards != Afterwards::TargetDies)
       scene().Destroy(target);
     engine.RunFrame();
     shots = 0;
