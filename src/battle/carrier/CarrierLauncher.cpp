@@ -27,9 +27,17 @@ engine::Task<void> CarrierLauncher::FillAsync(
   }
 }
 
+CarrierLauncher::~CarrierLauncher() {
+  if (catapult_ && !catapultAlive_.expired())
+    catapult_->SetPreparedCarriers({});
+}
+
 void CarrierLauncher::Listen(CtpShootCtl& catapult) {
+  catapult_ = &catapult;
+  catapultAlive_ = catapult.gameObject().lifetime();
   launchSubscription_ =
       catapult.OnLaunch().Subscribe([this](const CarrierLaunchDto& launch) { Launch(launch); });
+  catapult.SetPreparedCarriers([this](int unitId) { return Remaining(unitId); });
 }
 
 BulletCtl* CarrierLauncher::Launch(const CarrierLaunchDto& launch) {
@@ -40,9 +48,9 @@ BulletCtl* CarrierLauncher::Launch(const CarrierLaunchDto& launch) {
   found->second.pop_front();
   engine::GameObject& carrier = ctl->gameObject();
   carrier.SetActive(true);
-  ctl->SetupForShoot(launch.Shot.IsGround);
   carrier.transform().SetRotationZ(launch.RotationZ);
   carrier.transform().SetPosition(launch.Position);
+  ctl->SetupForShoot(launch.Shot.IsGround);
   if (auto* rb = ctl->GetComponent<engine::Rigidbody2D>())
     rb->AddForce(launch.Force, engine::ForceMode2D::Force);
   return ctl;

@@ -88,6 +88,14 @@ void CtpShootCtl::HandleSelectedItem(const std::shared_ptr<const SelectedSpawnIt
     ShowUnit(*model, *dto->UnitMeta);
 }
 
+void CtpShootCtl::SetPreparedCarriers(std::function<std::size_t(int unitId)> count) {
+  preparedCarriers_ = std::move(count);
+}
+
+bool CtpShootCtl::CanShoot(const AbsUnitMeta& unitMeta) const {
+  return !preparedCarriers_ || preparedCarriers_(unitMeta.ID()) > 0;
+}
+
 void CtpShootCtl::Shoot(engine::Vector2 direction, const std::shared_ptr<AbsUnitMeta>& unitMeta,
                         bool isGround) {
   float angle = CalcAngle(direction.Normalized());

@@ -2,6 +2,8 @@
 // selected kind and launches it. The carriers themselves subscribe to OnLaunch.
 #pragma once
 
+#include <cstddef>
+#include <functional>
 #include <map>
 #include <memory>
 #include <vector>
@@ -45,6 +47,10 @@ class CtpShootCtl : public engine::Component {
   static float CalcAngle(engine::Vector2 direction);
   void DrawBulletTracks(const AbsUnitMeta& unitMeta, engine::Vector2 direction);
   void HandleSelectedItem(const std::shared_ptr<const SelectedSpawnItemDto>& dto);
+  // How many carriers of a kind are prepared. Unset, every kind counts as ready to launch.
+  void SetPreparedCarriers(std::function<std::size_t(int unitId)> count);
+  // Whether a launch of the kind now would throw a carrier.
+  bool CanShoot(const AbsUnitMeta& unitMeta) const;
 
   engine::Vector3 CenterPos() const;
   engine::GameObject& Nose() const;
@@ -68,5 +74,6 @@ class CtpShootCtl : public engine::Component {
   std::map<int, engine::GameObject*> unitDictForCtp_;
   engine::GameObject* selectedUnit_ = nullptr;
   engine::Subject<CarrierLaunchDto> onLaunch_;
+  std::function<std::size_t(int unitId)> preparedCarriers_;
   engine::Disposable selectionSubscription_;
 };

@@ -73,8 +73,10 @@ void TapShootCtl::OnPointerUp(engine::PointerEventData& data) {
 
 void TapShootCtl::Launch(engine::Vector2 screenPoint) {
   SpawnItemModel* item = SelectedItem();
-  if (!item || !item->TakeOne())
+  // A kind whose carriers are still being prepared keeps its unit: nothing would fly.
+  if (!item || !item->HasQuantity() || !ctpShootCtl_->CanShoot(*item->UnitMeta()))
     return;
+  item->TakeOne();
   if (SoundAction* sound = SoundAction::Instance())
     sound->Shoot();
   StateObserver::Instance().IsFirstSpawned().SetValue(true);

@@ -144,6 +144,25 @@ TEST_F(MagazineFixture, EachLaunchPushesAPreparedCarrierOfItsKindUntilThePoolIsE
   EXPECT_EQ(ActiveCarriers(), 2) << "the third launch finds the pool empty";
 }
 
+TEST_F(MagazineFixture, AKindCanBeLaunchedOnlyWhileItHasAPreparedCarrier) {
+  auto barbarian = std::make_shared<BarbarianMeta>();
+  auto giant = std::make_shared<GiantMeta>();
+  panel->AddItem({barbarian, 3});
+  panel->AddItem({giant, 1});
+  Task<void> setup = magazine->SetupAsync(side, panel, {{barbarian, 3}, {giant, 1}});
+  for (int i = 0; i < 30 && magazine->Launcher().Remaining(barbarian->ID()) == 0; ++i)
+    engine.RunFrame();
+  EXPECT_TRUE(catapult->CanShoot(*barbarian));
+  EXPECT_FALSE(catapult->CanShoot(*giant)) << "its pool is filled after the barbarians'";
+
+  for (int i = 0; i < 30 && !setup.IsCompleted(); ++i)
+    engine.RunFrame();
+  ASSERT_TRUE(setup.IsCompleted());
+  EXPECT_TRUE(catapult->CanShoot(*giant));
+  catapult->Shoot({-1.0f, 1.0f}, giant, true);
+  EXPECT_FALSE(catapult->CanShoot(*giant));
+}
+
 TEST_F(MagazineFixture, StopsFillingOnceTheCatapultIsGone) {
   auto barbarian = std::make_shared<BarbarianMeta>();
   panel->AddItem({barbarian, 50});

@@ -169,13 +169,20 @@ TEST_F(TapShootScene, APressAimsTheNoseAndDrawsThePreviewWithAYellowLastDot) {
   EXPECT_GT(tap_->Gauge().Fill(), 0.4f);
 }
 
-TEST_F(TapShootScene, NothingLaunchesBeforeTheBattleIsReadyOrAfterADragStarts) {
+TEST_F(TapShootScene, NothingLaunchesBeforeTheBattleIsReadyOrItsCarriersOrAfterADragStarts) {
   SetUpPanel(2, 0);
 
   Tap(CENTER);
   EXPECT_TRUE(launched_.empty()) << "not ready yet";
 
   BeReady();
+  ctp_->SetPreparedCarriers([](int) { return std::size_t{0}; });
+  Tap(CENTER);
+  EXPECT_TRUE(launched_.empty()) << "no carrier of the kind is ready yet";
+  EXPECT_EQ(barbarian_->Quantity().Value(), 2) << "the unit is kept";
+  EXPECT_FALSE(tap_->Gauge().IsHolding());
+  ctp_->SetPreparedCarriers({});
+
   platform_.PointerDown(NextFrame(), CENTER);
   engine_.RunFrame();
   for (int i = 1; i <= 5; ++i) {
