@@ -17,6 +17,7 @@
 #include "platform/core/Transform.h"
 #include "platform/physics/BoxCollider2D.h"
 #include "platform/physics/CircleCollider2D.h"
+#include "platform/physics/Collider2D.h"
 #include "platform/physics/Collision2D.h"
 #include "platform/physics/Rigidbody2D.h"
 #include "shell/SoundAction.h"
@@ -94,6 +95,11 @@ void BulletCtl::SetupContactMode() {
     circleCollider2DForCollision->SetEnabled(false);
 }
 
+void BulletCtl::SetupForShoot(bool ground) {
+  isGround = ground;
+  launchPoint_ = transform().position();
+}
+
 float BulletCtl::FlightTime() const {
   const BaseBulletMeta& bullet = unitMeta->BulletMeta();
   return isGround ? bullet.LifeTime() : bullet.LifeTimeForFly();
@@ -138,13 +144,24 @@ void BulletCtl::OnCollisionEnter2D(const engine::Collision2D& collision) {
 void BulletCtl::OnTriggerEnter2D(engine::Collider2D& other) {
   if (!unitMeta->BulletMeta().IsPiercing())
     return;
-  // Blocks do not stop a piercing carrier, but the floor does: its unit is released on it.
-  if ((teamDto->WallBottomLayerMask() & (1 << other.layer())) != 0) {
+  // Blocks do not stop a piercing carrier, but the field's bounds do: its unit is released on
+  // the floor and inside the walls, not under or beyond them.
+  if (IsFieldBoundary(other)) {
     if (circleCollider2DForCollision)
       circleCollider2DForCollision->SetEnabled(true);
     return;
   }
   HitBlock(other.gameObject(), other.ClosestPoint(transform().position()));
+}
+
+bool BulletCtl::IsFieldBoundary(const engine::Collider2D& other) const {
+  const int layer = 1 << other.layer();
+  if ((teamDto->WallBottomLayerMask() & layer) != 0)
+    return true;
+  // A side wall is static; the catapult stands in its own, so the carrier starts inside it.
+  const bool isStatic = !other.attachedRigidbody() && !other.isTrigger();
+  return isStatic && (teamDto->EnemyFacilityLayerMask() & layer) == 0 &&
+         !other.OverlapPoint(launchPoint_);
 }
 
 void BulletCtl::HitBlock(engine::GameObject& other, engine::Vector2 point) {

@@ -37,7 +37,9 @@ class BulletCtl : public engine::Component {
   // Prepares the inactive unit and the display copy, then waits in the pool inactive.
   engine::Task<void> SetupAsync(const TeamDto& teamDto, const AbsUnitMeta& unitMeta,
                                 std::shared_ptr<const engine::Template> unitInBulletPrefab);
-  void SetupForShoot(bool ground) { isGround = ground; }
+  // Called at launch once the carrier stands at the nose: the ground flag, and the point it
+  // leaves from.
+  void SetupForShoot(bool ground);
 
   void Update() override;
   void OnCollisionEnter2D(const engine::Collision2D& collision) override;
@@ -57,11 +59,14 @@ class BulletCtl : public engine::Component {
   void SetupContactMode();
   void ShowThorn();
   void Release();
+  // The floor, the ceiling and the side walls, but not the wall the carrier was launched from.
+  bool IsFieldBoundary(const engine::Collider2D& other) const;
   void HitBlock(engine::GameObject& other, engine::Vector2 point);
   void ShowHit(const BlockCtl& block, engine::Vector2 point) const;
 
   engine::GameObject* unit_ = nullptr;
   engine::Vector3 unitCneterPosOffset;
+  engine::Vector2 launchPoint_;
   const TeamDto* teamDto = nullptr;
   const AbsUnitMeta* unitMeta = nullptr;
   UnitStatus* unitStatus = nullptr;

@@ -139,6 +139,13 @@ struct CarrierFixture : ::testing::Test {
     return status;
   }
 
+  // A static wall of the field, on the default layer like the side walls.
+  void Wall(Vector3 at) {
+    GameObject& wall = scene().CreateObject("Wall");
+    wall.transform().SetPosition(at);
+    wall.AddComponent<BoxCollider2D>().SetSize({1.0f, 10.0f});
+  }
+
   void RunSeconds(double seconds) {
     for (int i = 0; i < static_cast<int>(seconds * 60.0 + 0.5); ++i)
       engine.RunFrame();
@@ -199,6 +206,21 @@ TEST_F(CarrierFixture, APiercingCarrierDamagesEachBlockItPassesThrough) {
   EXPECT_EQ(first.HP().Value(), 90);
   EXPECT_EQ(second.HP().Value(), 90);
   EXPECT_LT(carrier.transform().position().x, -2.0f) << "it passed through both";
+}
+
+TEST_F(CarrierFixture, APiercingCarrierLeavesItsCatapultsWallAndStopsAtTheFarWall) {
+  WoodBlockMeta wood;
+  wood.SetDamageRate(1.0f);
+  giant.BulletMeta().SetPower(10);
+  Wall({3.0f, 0.0f, 0.0f});  // the catapult stands in it, so the carrier starts inside
+  UnitStatus& block = Block(wood, {0.0f, 0.0f, 0.0f}, 100);
+  Wall({-3.0f, 0.0f, 0.0f});
+  BulletCtl& carrier = Launch(giant, {3.0f, 0.0f, 0.0f}, {-12.0f, 0.0f});
+  RunSeconds(1.0);
+  EXPECT_EQ(block.HP().Value(), 90);
+  const float x = carrier.transform().position().x;
+  EXPECT_LT(x, -1.0f) << "through the block";
+  EXPECT_GT(x, -3.5f) << "not through the far wall";
 }
 
 TEST_F(CarrierFixture, ReleasesTheUnitAtItsPositionAfterTheFlightTimeOfItsLaunch) {
