@@ -100,8 +100,10 @@ void UnitStatus::RefreshBar() {
     return;
   const bool shown = displayTime_ >= Now();
   imgHealthFrame->SetActive(shown);
+  // A holder set up without hit points (a piece whose kind has no level row) shows an empty
+  // bar rather than the undefined rate 0 / 0.
   if (shown && healthBar_)
-    healthBar_->SetFillAmount(HPRate());
+    healthBar_->SetFillAmount(maxHp_ > 0 ? HPRate() : 0.0f);
 }
 
 void UnitStatus::Update() {

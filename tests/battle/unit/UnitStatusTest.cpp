@@ -123,6 +123,12 @@ TEST_F(UnitStatusFixture, InspectorShowsTheBarForThreeSecondsWithLevelAndFill) {
   status.TakeDamage(100);
   engine.RunFrame();
   EXPECT_FLOAT_EQ(fill.fillAmount(), 0.0f) << "a negative HP shows an empty bar";
+
+  status.Setup(0, {}, 7, inspector.AsObservable());
+  inspector.OnNext({});
+  engine.RunFrame();
+  EXPECT_TRUE(frame.activeSelf());
+  EXPECT_FLOAT_EQ(fill.fillAmount(), 0.0f) << "no hit points at all show an empty bar";
 }
 
 TEST_F(UnitStatusFixture, DestroySelfComponentRemovesTheBarAndStopsTheHolder) {
