@@ -62,9 +62,9 @@ TEST_F(EngineFixture, LifecycleRunsInOrderAndDestroyIsDeferredToFrameEnd) {
   EXPECT_FALSE(alive.expired()) << "destruction waits for the end of the frame";
   engine.RunFrame();
   EXPECT_TRUE(alive.expired());
-  EXPECT_EQ(journal.lines, (std::vector<std::string>{"u:Awake", "u:OnEnable", "u:Start",
-                                                     "u:OnDisable", "u:OnEnable", "u:OnDisable",
-                                                     "u:OnDestroy"}));
+  EXPECT_EQ(journal.lines,
+            (std::vector<std::string>{"u:Awake", "u:OnEnable", "u:Start", "u:OnDisable",
+                                      "u:OnEnable", "u:OnDisable", "u:OnDestroy"}));
 }
 
 TEST_F(EngineFixture, TemplateWakesOnlyWhenWholeSubtreeExists) {
@@ -93,10 +93,50 @@ TEST_F(EngineFixture, OneSecondOfGameTimeIsFiftyTicksAtAnyFrameRate) {
     Journal journal;
     HeadlessPlatform p(1.0 / fps);
     Engine e(p);
-    auto& rec = e.scenes().activeScene().CreateObject("Ticker").AddComponent<Recorder>(journal, "t");
+    auto& rec =
+        e.scenes().activeScene().CreateObject("Ticker").AddComponent<Recorder>(journal, "t");
     int frames = static_cast<int>(std::lround(fps));
-    for (int i = 0; i < frames; ++i) e.RunFrame();
+    for (int i = 0; i < frames; ++i)
+      e.RunFrame();
     EXPECT_EQ(e.time().fixedStepCount(), 50) << "at " << fps << " fps";
     EXPECT_EQ(rec.fixedUpdates, 50) << "at " << fps << " fps";
   }
+}
+
+// Tag lookups answer in creation order, as a walk over every object would, through retagging,
+// deactivation and destruction (a destroyed object's slot is refilled by the last one).
+TEST_F(EngineFixture, TagLookupsFollowCreationOrderThroughRetagsAndDestruction) {
+  auto names = [](const std::vector<GameObject*>& objects) {
+    std::vector<std::string> out;
+    for (const GameObject* o : objects)
+      out.push_back(o->name());
+    return out;
+  };
+  std::vector<GameObject*> made;
+  for (const char* name : {"a", "b", "c", "d", "e"})
+    made.push_back(&scene().CreateObject(name));
+  made[4]->SetTag("Enemy");
+  made[1]->SetTag("Enemy");
+  made[3]->SetTag("Enemy");
+  made[2]->SetTag("Other");
+  EXPECT_EQ(names(scene().FindAllWithTag("Enemy")), (std::vector<std::string>{"b", "d", "e"}));
+  EXPECT_EQ(scene().FindWithTag("Enemy"), made[1]);
+
+  made[3]->SetActive(false);
+  made[1]->SetTag("Untagged");
+  EXPECT_EQ(names(scene().FindAllWithTag("Enemy")), (std::vector<std::string>{"e"}));
+  EXPECT_EQ(names(scene().FindAllWithTag("Untagged")), (std::vector<std::string>{"a", "b"}));
+
+  made[3]->SetActive(true);
+  scene().Destroy(*made[0]);
+  EXPECT_EQ(names(scene().FindAllWithTag("Enemy")), (std::vector<std::string>{"d", "e"}))
+      << "queued for destruction";
+  engine.RunFrame();
+  GameObject& late = scene().CreateObject("f");
+  late.SetTag("Enemy");
+  made[2]->SetTag("Enemy");
+  // The destroyed first object's slot now holds "e", so the scene's order is e, b, c, d, f.
+  EXPECT_EQ(names(scene().FindAllWithTag("Enemy")), (std::vector<std::string>{"e", "c", "d", "f"}));
+  EXPECT_EQ(scene().FindWithTag("Enemy"), made[4]);
+  EXPECT_EQ(scene().FindWithTag("Nobody"), nullptr);
 }

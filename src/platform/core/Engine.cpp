@@ -1,9 +1,16 @@
 #include "platform/core/Engine.h"
 
+#include <atomic>
+
 namespace engine {
 
 namespace {
 Engine* current = nullptr;
+}
+
+std::size_t detail::NextSystemSlot() {
+  static std::atomic<std::size_t> next{0};
+  return next++;
 }
 
 Engine::Engine(IPlatform& platform)
@@ -14,48 +21,61 @@ Engine::Engine(IPlatform& platform)
 Engine::~Engine() {
   // Scenes go first: their components may still talk to the systems while being destroyed.
   scenes_->Shutdown();
-  while (!systems_.empty()) systems_.pop_back();
+  while (!systems_.empty())
+    systems_.pop_back();
   scenes_.reset();
   current = previous_;
 }
 
 Engine& Engine::Current() {
-  if (!current) throw std::logic_error("no engine is running");
+  if (!current)
+    throw std::logic_error("no engine is running");
   return *current;
 }
 
-bool Engine::HasCurrent() { return current != nullptr; }
+bool Engine::HasCurrent() {
+  return current != nullptr;
+}
 
-Screen& Screen::Get() { return Engine::Current().screen(); }
+Screen& Screen::Get() {
+  return Engine::Current().screen();
+}
 
 void Engine::RunFixedStep() {
   time_.BeginFixedStep();
   scenes_->ForEachScene([](Scene& s) { s.RunFixedUpdate(); });
-  for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i]->FixedStep();
+  for (std::size_t i = 0; i < systems_.size(); ++i)
+    systems_[i]->FixedStep();
   time_.EndFixedStep();
 }
 
 void Engine::RunFrame() {
   input_.BeginFrame();
-  if (!platform_->PollEvents(input_, screen_)) quit_ = true;
+  if (!platform_->PollEvents(input_, screen_))
+    quit_ = true;
   double delta = platform_->NextFrameDelta();
   time_.BeginFrame(delta, platform_->Realtime());
-  for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i]->FrameStart();
+  for (std::size_t i = 0; i < systems_.size(); ++i)
+    systems_[i]->FrameStart();
 
   scenes_->ForEachScene([](Scene& s) { s.RunStarts(); });
-  while (time_.FixedStepDue()) RunFixedStep();
+  while (time_.FixedStepDue())
+    RunFixedStep();
 
   scenes_->ForEachScene([](Scene& s) { s.RunStarts(); });
   double now = time_.time();
   scenes_->ForEachScene([now](Scene& s) { s.RunUpdate(now); });
-  for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i]->FrameUpdate();
+  for (std::size_t i = 0; i < systems_.size(); ++i)
+    systems_[i]->FrameUpdate();
 
   scenes_->ForEachScene([](Scene& s) { s.RunLateUpdate(); });
-  for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i]->LateFrame();
+  for (std::size_t i = 0; i < systems_.size(); ++i)
+    systems_[i]->LateFrame();
 
   platform_->Render(*this);
 
-  for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i]->EndOfFrame();
+  for (std::size_t i = 0; i < systems_.size(); ++i)
+    systems_[i]->EndOfFrame();
   scenes_->ForEachScene([](Scene& s) { s.FlushDestroyed(); });
   scenes_->Step();
 }

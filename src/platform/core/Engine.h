@@ -5,9 +5,7 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
-#include <typeindex>
 #include <typeinfo>
-#include <unordered_map>
 #include <vector>
 
 #include "platform/core/Input.h"
@@ -18,6 +16,16 @@
 namespace engine {
 
 class Engine;
+
+namespace detail {
+// A small number per system type, so finding a system is an index and not a hash of its name.
+std::size_t NextSystemSlot();
+template <class T>
+std::size_t SystemSlot() {
+  static const std::size_t slot = NextSystemSlot();
+  return slot;
+}
+}  // namespace detail
 
 // A service that the loop drives (physics, the task scheduler, tweens, ...).
 class EngineSystem {
@@ -74,23 +82,27 @@ class Engine {
       throw std::logic_error(std::string("engine system installed twice: ") + typeid(T).name());
     auto owned = std::make_unique<T>(std::forward<Args>(args)...);
     T& ref = *owned;
-    systemsByType_[std::type_index(typeid(T))] = owned.get();
+    const std::size_t slot = detail::SystemSlot<T>();
+    if (slot >= systemsBySlot_.size())
+      systemsBySlot_.resize(slot + 1, nullptr);
+    systemsBySlot_[slot] = owned.get();
     systems_.push_back(std::move(owned));
     return ref;
   }
   template <class T>
   T* FindSystem() const {
-    auto it = systemsByType_.find(std::type_index(typeid(T)));
-    return it == systemsByType_.end() ? nullptr : static_cast<T*>(it->second);
+    const std::size_t slot = detail::SystemSlot<T>();
+    return slot < systemsBySlot_.size() ? static_cast<T*>(systemsBySlot_[slot]) : nullptr;
   }
   template <class T>
   T& GetSystem() const {
-    if (T* system = FindSystem<T>()) return *system;
+    if (T* system = FindSystem<T>())
+      return *system;
     throw std::logic_error(std::string("engine system not installed: ") + typeid(T).name());
   }
 
-  // One frame: input, systems' FrameStart, fixed ticks due, Update, systems, LateUpdate, drawing, destruction,
-  // scene activation.
+  // One frame: input, systems' FrameStart, fixed ticks due, Update, systems, LateUpdate, drawing,
+  // destruction, scene activation.
   void RunFrame();
   // Runs frames until Quit (or `maxFrames` frames when it is positive); returns the count.
   std::int64_t Run(std::int64_t maxFrames = 0);
@@ -106,7 +118,7 @@ class Engine {
   Input input_;
   Screen screen_;
   std::vector<std::unique_ptr<EngineSystem>> systems_;
-  std::unordered_map<std::type_index, EngineSystem*> systemsByType_;
+  std::vector<EngineSystem*> systemsBySlot_;  // by detail::SystemSlot<T>()
   std::unique_ptr<SceneManager> scenes_;
   bool quit_ = false;
 };

@@ -22,8 +22,9 @@ class GameObject {
 
   const std::string& name() const { return name_; }
   void SetName(std::string name) { name_ = std::move(name); }
+  static constexpr std::string_view kUntagged = "Untagged";
   const std::string& tag() const { return tag_; }
-  void SetTag(std::string tag) { tag_ = std::move(tag); }
+  void SetTag(std::string tag);
   bool CompareTag(std::string_view tag) const { return tag_ == tag; }
   int layer() const { return layer_; }
   void SetLayer(int layer);
@@ -57,22 +58,27 @@ class GameObject {
   template <class T>
   T* GetComponent() const {
     for (const auto& c : components_)
-      if (auto* t = dynamic_cast<T*>(c.get())) return t;
+      if (auto* t = dynamic_cast<T*>(c.get()))
+        return t;
     return nullptr;
   }
   template <class T>
   std::vector<T*> GetComponents() const {
     std::vector<T*> out;
     for (const auto& c : components_)
-      if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+      if (auto* t = dynamic_cast<T*>(c.get()))
+        out.push_back(t);
     return out;
   }
   template <class T>
   T* GetComponentInChildren(bool includeInactive = false) const {
-    if (!includeInactive && !activeInHierarchy()) return nullptr;
-    if (T* t = GetComponent<T>()) return t;
+    if (!includeInactive && !activeInHierarchy())
+      return nullptr;
+    if (T* t = GetComponent<T>())
+      return t;
     for (GameObject* child : children_)
-      if (T* t = child->GetComponentInChildren<T>(includeInactive)) return t;
+      if (T* t = child->GetComponentInChildren<T>(includeInactive))
+        return t;
     return nullptr;
   }
   template <class T>
@@ -84,7 +90,8 @@ class GameObject {
   template <class T>
   T* GetComponentInParent() const {
     for (const GameObject* o = this; o; o = o->parent_)
-      if (T* t = o->GetComponent<T>()) return t;
+      if (T* t = o->GetComponent<T>())
+        return t;
     return nullptr;
   }
   const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
@@ -102,22 +109,25 @@ class GameObject {
   GameObject(Scene& scene, std::string name);
 
   void AttachComponent(std::unique_ptr<Component> component);
-  void Awaken();                  // Awake every component not yet awoken, then children
-  void PropagateEnable();         // OnEnable where now live
-  void PropagateDisable();        // OnDisable where no longer live
+  void Awaken();            // Awake every component not yet awoken, then children
+  void PropagateEnable();   // OnEnable where now live
+  void PropagateDisable();  // OnDisable where no longer live
   void ApplyActivityChange(bool wasActive);
   bool underConstruction() const;
   template <class T>
   void CollectInChildren(std::vector<T*>& out, bool includeInactive) const {
-    if (!includeInactive && !activeInHierarchy()) return;
+    if (!includeInactive && !activeInHierarchy())
+      return;
     for (const auto& c : components_)
-      if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
-    for (GameObject* child : children_) child->CollectInChildren<T>(out, includeInactive);
+      if (auto* t = dynamic_cast<T*>(c.get()))
+        out.push_back(t);
+    for (GameObject* child : children_)
+      child->CollectInChildren<T>(out, includeInactive);
   }
 
   Scene* scene_;
   std::string name_;
-  std::string tag_ = "Untagged";
+  std::string tag_{kUntagged};
   int layer_ = 0;
   bool activeSelf_ = true;
   bool destroyQueued_ = false;

@@ -9,7 +9,8 @@ Scene::Scene(std::string name) : name_(std::move(name)) {}
 
 Scene::~Scene() {
   tearingDown_ = true;
-  while (!roots_.empty()) DestroyNow(*roots_.back());
+  while (!roots_.empty())
+    DestroyNow(*roots_.back());
 }
 
 GameObject& Scene::CreateObject(std::string name, GameObject* parent) {
@@ -25,7 +26,8 @@ GameObject& Scene::CreateObject(std::string name, GameObject* parent) {
     parent->children_.push_back(&object);
   else
     roots_.push_back(&object);
-  if (building_ && !parent) object.constructing_ = true;
+  if (building_ && !parent)
+    object.constructing_ = true;
   return object;
 }
 
@@ -35,16 +37,20 @@ void Scene::Build(const std::function<void(Scene&)>& builder) {
     builder(*this);
   } catch (...) {
     building_ = false;
-    for (GameObject* root : roots_) root->constructing_ = false;
+    for (GameObject* root : roots_)
+      root->constructing_ = false;
     throw;
   }
   building_ = false;
   std::vector<GameObject*> built = roots_;
-  for (GameObject* root : built) root->constructing_ = false;
   for (GameObject* root : built)
-    if (root->activeSelf() && !root->isDestroyed()) root->Awaken();
+    root->constructing_ = false;
   for (GameObject* root : built)
-    if (root->activeSelf() && !root->isDestroyed()) root->PropagateEnable();
+    if (root->activeSelf() && !root->isDestroyed())
+      root->Awaken();
+  for (GameObject* root : built)
+    if (root->activeSelf() && !root->isDestroyed())
+      root->PropagateEnable();
 }
 
 GameObject& Scene::Instantiate(const std::function<void(GameObject&)>& build, std::string name,
@@ -69,40 +75,77 @@ GameObject& Scene::Instantiate(const std::function<void(GameObject&)>& build, st
 }
 
 GameObject* Scene::Find(std::string_view path) const {
-  if (path.empty()) return nullptr;
+  if (path.empty())
+    return nullptr;
   std::size_t slash = path.find('/');
   std::string_view head = path.substr(0, slash);
   for (GameObject* root : roots_) {
-    if (root->name() != head) continue;
-    if (slash == std::string_view::npos) return root;
-    if (GameObject* found = root->Find(path.substr(slash + 1))) return found;
+    if (root->name() != head)
+      continue;
+    if (slash == std::string_view::npos)
+      return root;
+    if (GameObject* found = root->Find(path.substr(slash + 1)))
+      return found;
   }
   return nullptr;
 }
 
 GameObject& Scene::Get(std::string_view path) const {
-  if (GameObject* found = Find(path)) return *found;
+  if (GameObject* found = Find(path))
+    return *found;
   throw std::out_of_range("object not found: '" + std::string(path) + "' in scene '" + name_ + "'");
 }
 
+// Calls `fn` on every live, active object with the tag, in the order of objects_.
+template <class Fn>
+void Scene::ForEachTagged(std::string_view tag, Fn&& fn) const {
+  auto found = [tag](const GameObject& object) {
+    return object.CompareTag(tag) && object.activeInHierarchy() && !object.isDestroyed();
+  };
+  if (tag == GameObject::kUntagged) {
+    for (const auto& object : objects_)
+      if (found(*object))
+        fn(*object);
+    return;
+  }
+  std::vector<GameObject*> hits;
+  for (GameObject* object : tagged_)
+    if (found(*object))
+      hits.push_back(object);
+  std::sort(hits.begin(), hits.end(), [](const GameObject* a, const GameObject* b) {
+    return a->ownerIndex_ < b->ownerIndex_;
+  });
+  for (GameObject* object : hits)
+    fn(*object);
+}
+
 GameObject* Scene::FindWithTag(std::string_view tag) const {
-  for (const auto& object : objects_)
-    if (object->CompareTag(tag) && object->activeInHierarchy() && !object->isDestroyed())
-      return object.get();
-  return nullptr;
+  GameObject* first = nullptr;
+  ForEachTagged(tag, [&first](GameObject& object) {
+    if (!first)
+      first = &object;
+  });
+  return first;
 }
 
 std::vector<GameObject*> Scene::FindAllWithTag(std::string_view tag) const {
   std::vector<GameObject*> out;
-  for (const auto& object : objects_)
-    if (object->CompareTag(tag) && object->activeInHierarchy() && !object->isDestroyed())
-      out.push_back(object.get());
+  ForEachTagged(tag, [&out](GameObject& object) { out.push_back(&object); });
   return out;
 }
 
+void Scene::Retagged(GameObject& object, bool tagged) {
+  if (tagged)
+    tagged_.push_back(&object);
+  else
+    std::erase(tagged_, &object);
+}
+
 void Scene::Destroy(GameObject& object) {
-  if (&object.scene() != this) throw std::invalid_argument("Destroy: object of another scene");
-  if (object.destroyQueued_) return;
+  if (&object.scene() != this)
+    throw std::invalid_argument("Destroy: object of another scene");
+  if (object.destroyQueued_)
+    return;
   object.destroyQueued_ = true;
   destroyQueue_.push_back(&object);
 }
@@ -117,13 +160,15 @@ void Scene::ForEachLive(Fn&& fn) {
   std::size_t n = live_.size();
   for (std::size_t i = 0; i < n; ++i) {
     Component* c = live_[i];
-    if (c && c->live_ && c->started_) fn(*c);
+    if (c && c->live_ && c->started_)
+      fn(*c);
   }
   --walking_;
   if (walking_ == 0 && liveHoles_ > 0 && liveHoles_ * 4 >= live_.size()) {
     std::size_t out = 0;
     for (Component* c : live_) {
-      if (!c) continue;
+      if (!c)
+        continue;
       c->liveIndex_ = out;
       live_[out++] = c;
     }
@@ -137,7 +182,8 @@ void Scene::RunStarts() {
     std::vector<Component*> batch;
     batch.swap(pendingStart_);
     for (Component* c : batch) {
-      if (!c || !c->live_ || c->started_) continue;
+      if (!c || !c->live_ || c->started_)
+        continue;
       c->started_ = true;
       c->Start();
     }
@@ -156,7 +202,8 @@ void Scene::RunUpdate(double now) {
     std::vector<DelayedDestroy> ready(due, delayedDestroys_.end());
     delayedDestroys_.erase(due, delayedDestroys_.end());
     for (auto& d : ready)
-      if (!d.alive.expired()) Destroy(*d.object);
+      if (!d.alive.expired())
+        Destroy(*d.object);
   }
   ForEachLive([](Component& c) { c.Update(); });
 }
@@ -174,19 +221,25 @@ void Scene::FlushDestroyed() {
     for (GameObject* object : batch) {
       bool ancestorQueued = false;
       for (GameObject* p = object->parent_; p; p = p->parent_)
-        if (p->destroyQueued_) ancestorQueued = true;
-      if (!ancestorQueued) tops.push_back(object);
+        if (p->destroyQueued_)
+          ancestorQueued = true;
+      if (!ancestorQueued)
+        tops.push_back(object);
     }
-    for (GameObject* object : tops) DestroyNow(*object);
+    for (GameObject* object : tops)
+      DestroyNow(*object);
   }
 }
 
-std::size_t Scene::liveComponentCount() const { return live_.size() - liveHoles_; }
+std::size_t Scene::liveComponentCount() const {
+  return live_.size() - liveHoles_;
+}
 
 void Scene::Goes(Component& component) {
   component.liveIndex_ = live_.size();
   live_.push_back(&component);
-  if (!component.started_) pendingStart_.push_back(&component);
+  if (!component.started_)
+    pendingStart_.push_back(&component);
 }
 
 void Scene::Leaves(Component& component) {
@@ -206,16 +259,20 @@ void Scene::Forget(Component& component) {
                  static_cast<Component*>(nullptr));
 }
 
-void Scene::AddRoot(GameObject& object) { roots_.push_back(&object); }
+void Scene::AddRoot(GameObject& object) {
+  roots_.push_back(&object);
+}
 
 void Scene::RemoveRoot(GameObject& object) {
   auto it = std::find(roots_.begin(), roots_.end(), &object);
-  if (it != roots_.end()) roots_.erase(it);
+  if (it != roots_.end())
+    roots_.erase(it);
 }
 
 namespace {
 void CollectPostOrder(GameObject& object, std::vector<GameObject*>& out) {
-  for (GameObject* child : object.children()) CollectPostOrder(*child, out);
+  for (GameObject* child : object.children())
+    CollectPostOrder(*child, out);
   out.push_back(&object);
 }
 }  // namespace
@@ -228,12 +285,14 @@ void Scene::DestroyNow(GameObject& object) {
   for (GameObject* o : subtree) {
     for (std::size_t i = 0; i < o->components_.size(); ++i) {
       Component& c = *o->components_[i];
-      if (c.awoken_) c.OnDestroy();
+      if (c.awoken_)
+        c.OnDestroy();
     }
   }
   for (GameObject* o : subtree) {
     auto callbacks = std::move(o->onDestroyed_);
-    for (auto& callback : callbacks) callback();
+    for (auto& callback : callbacks)
+      callback();
     o->alive_.reset();
   }
   if (object.parent_) {
@@ -243,11 +302,15 @@ void Scene::DestroyNow(GameObject& object) {
   } else {
     RemoveRoot(object);
   }
-  for (GameObject* o : subtree) Release(*o);
+  for (GameObject* o : subtree)
+    Release(*o);
 }
 
 void Scene::Release(GameObject& object) {
-  for (auto& c : object.components_) Forget(*c);
+  for (auto& c : object.components_)
+    Forget(*c);
+  if (!object.CompareTag(GameObject::kUntagged))
+    Retagged(object, false);
   std::size_t index = object.ownerIndex_;
   std::unique_ptr<GameObject> owned = std::move(objects_[index]);
   if (index + 1 != objects_.size()) {

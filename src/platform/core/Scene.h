@@ -67,17 +67,22 @@ class Scene {
 
   template <class Fn>
   void ForEachLive(Fn&& fn);
-  void Goes(Component& component);   // becomes live: enters the update list
+  void Goes(Component& component);    // becomes live: enters the update list
   void Leaves(Component& component);  // no longer live: leaves it
   void Forget(Component& component);  // about to be deleted
   void AddRoot(GameObject& object);
   void RemoveRoot(GameObject& object);
   void DestroyNow(GameObject& object);
   void Release(GameObject& object);
+  // Tagged objects are few: the tag lookups walk them instead of every object.
+  void Retagged(GameObject& object, bool tagged);
+  template <class Fn>
+  void ForEachTagged(std::string_view tag, Fn&& fn) const;
 
   std::string name_;
   std::vector<std::unique_ptr<GameObject>> objects_;
   std::vector<GameObject*> roots_;
+  std::vector<GameObject*> tagged_;  // objects whose tag is not kUntagged, in no order
   std::vector<Component*> live_;
   std::vector<Component*> pendingStart_;
   std::vector<GameObject*> destroyQueue_;
