@@ -4,7 +4,6 @@
 
 #include "platform/core/Camera.h"
 #include "platform/core/GameObject.h"
-#include "platform/core/SpriteRenderer.h"
 #include "platform/core/Transform.h"
 #include "platform/ui/RectTransform.h"
 
@@ -15,8 +14,7 @@ CtpCrossControlPanelCtl::CtpCrossControlPanelCtl(engine::Transform& ctp,
 
 void CtpCrossControlPanelCtl::Start() {
   rect_ = gameObject().GetComponent<engine::RectTransform>();
-  range_ = HeightRange::BetweenWalls(wallBottomTfm_->position().y, wallTopTfm_->position().y,
-                                     HalfCatapultHeight());
+  range_ = HeightRange::ForPicture(ctp_->gameObject(), *wallBottomTfm_, *wallTopTfm_);
   if (engine::Camera* camera = engine::Camera::main()) {
     minY_ = camera->WorldToScreenPoint({0.0f, range_.WORLD_MIN_Y, 0.0f}).y;
     maxY_ = camera->WorldToScreenPoint({0.0f, range_.WORLD_MAX_Y, 0.0f}).y;
@@ -38,11 +36,6 @@ void CtpCrossControlPanelCtl::MoveSliderBy(float dy) {
   position.y = std::clamp(position.y + dy, minY_, std::max(minY_, maxY_));
   rect_->SetAnchoredPosition(position);
   MoveCatapult();
-}
-
-float CtpCrossControlPanelCtl::HalfCatapultHeight() const {
-  auto* picture = ctp_->gameObject().GetComponentInChildren<engine::SpriteRenderer>();
-  return picture ? picture->bounds().height / 2.0f : 0.0f;
 }
 
 void CtpCrossControlPanelCtl::MoveCatapult() {

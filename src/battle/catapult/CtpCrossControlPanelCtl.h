@@ -28,7 +28,6 @@ class CtpCrossControlPanelCtl : public engine::Component, public engine::IDragHa
   float MAX_Y() const { return maxY_; }
 
  private:
-  float HalfCatapultHeight() const;
   // Moves the slider by `dy` pixels within its range, and the catapult with it.
   void MoveSliderBy(float dy);
   void MoveCatapult();

@@ -2,6 +2,11 @@
 // height controls.
 #pragma once
 
+namespace engine {
+class GameObject;
+class Transform;
+}  // namespace engine
+
 struct HeightRange {
   float WORLD_MIN_Y = 0.0f;
   float WORLD_MAX_Y = 0.0f;
@@ -9,6 +14,10 @@ struct HeightRange {
   // The catapult's picture of the given half height stays between the walls. When it does not
   // fit, both limits are the middle of the gap.
   static HeightRange BetweenWalls(float wallBottomY, float wallTopY, float halfHeight);
+  // The same for the first picture on `catapult` or under it (none: half height 0).
+  static HeightRange ForPicture(const engine::GameObject& catapult,
+                                const engine::Transform& wallBottomTfm,
+                                const engine::Transform& wallTopTfm);
   // Pixels × 2 × orthographic size / pixel height of the camera.
   static float PixelsToWorld(float pixels, float orthographicSize, float cameraPixelHeight);
 

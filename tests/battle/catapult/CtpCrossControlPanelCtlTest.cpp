@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "battle/catapult/CtpCrossControlPanelCtl.h"
+#include "battle/catapult/DragCtpCtl.h"
 #include "platform/EngineSetup.h"
 #include "platform/core/Camera.h"
 #include "platform/core/Engine.h"
@@ -32,6 +33,8 @@ class CtpCrossControlPanelScene : public ::testing::Test {
     engine::GameObject& top = scene().CreateObject("wall_top");
     top.transform().SetPosition({0, 8, 0});
     engine::GameObject& bottom = scene().CreateObject("wall_bottom");
+    top_ = &top.transform();
+    bottom_ = &bottom.transform();
     catapult_ = &scene().CreateObject("ctp");
     catapult_->transform().SetPosition({6.5f, 0, 0});
     catapult_->AddComponent<engine::SpriteRenderer>(std::make_shared<engine::Sprite>(
@@ -54,6 +57,8 @@ class CtpCrossControlPanelScene : public ::testing::Test {
   engine::Engine engine_{platform_};
   engine::UiDriver ui_{platform_, engine_};
   engine::GameObject* catapult_ = nullptr;
+  engine::Transform* top_ = nullptr;
+  engine::Transform* bottom_ = nullptr;
   engine::RectTransform* slider_ = nullptr;
   CtpCrossControlPanelCtl* panel_ = nullptr;
 };
@@ -73,6 +78,25 @@ TEST_F(CtpCrossControlPanelScene, DraggingMovesTheCatapultWithinTheWalls) {
   ui_.Drag("Canvas/Slider", {0, -2000}, 10);
   EXPECT_NEAR(CatapultY(), 1.0f, 1e-4f);
   EXPECT_NEAR(slider_->anchoredPosition().x, -100.0f, 1e-3f);
+}
+
+TEST_F(CtpCrossControlPanelScene, DraggingTheCatapultItselfMovesItByThePointerWithinTheWalls) {
+  auto& drag = catapult_->AddComponent<DragCtpCtl>(*top_, *bottom_);
+  engine_.RunFrame();
+  EXPECT_FLOAT_EQ(drag.WORLD_MIN_Y(), 1.0f);
+  EXPECT_FLOAT_EQ(drag.WORLD_MAX_Y(), 7.0f);
+
+  const struct {
+    float pixels;
+    float y;
+  } drags[] = {{72, 4}, {-36, 3.5f}, {1000, 7}, {-2000, 1}};  // 72 pixels are one world unit
+  for (const auto& step : drags) {
+    engine::PointerEventData data;
+    data.delta = {0, step.pixels};
+    drag.OnDrag(data);
+    EXPECT_NEAR(CatapultY(), step.y, 1e-4f) << step.pixels;
+  }
+  EXPECT_FLOAT_EQ(catapult_->transform().position().x, 6.5f);
 }
 
 }  // namespace
