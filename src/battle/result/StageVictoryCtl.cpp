@@ -1,12 +1,14 @@
 #include "battle/result/StageVictoryCtl.h"
 
 #include <algorithm>
+#include <memory>
 #include <string>
 #include <utility>
 
 #include "battle/result/BattleResultDialogCtl.h"
 #include "online/PendingRewards.h"
 #include "platform/Backend.h"
+#include "platform/core/GameObject.h"
 #include "shell/ReviewPrompt.h"
 #include "storage/repo/ClearDataDictRepo.h"
 #include "storage/repo/StageRewardRepo.h"
@@ -29,8 +31,11 @@ StageVictoryCtl::StageVictoryCtl(BattleResultDialogCtl& battleResultDialogCtl,
 engine::Task<void> StageVictoryCtl::SaveAsync(int star) {
   const BattleResultDto result = Record(star);
   battleResultDialogCtl_->OpenWin(result);
+  // The dialog's other buttons may leave the scene while the backend answers.
+  const std::weak_ptr<void> dialogAlive = battleResultDialogCtl_->gameObject().lifetime();
   co_await PayRewardsAsync(result);
-  battleResultDialogCtl_->Complete();
+  if (!dialogAlive.expired())
+    battleResultDialogCtl_->Complete();
 }
 
 engine::Task<void> StageVictoryCtl::LoseAsync() {

@@ -13,6 +13,7 @@
 #include "battle/result/ResultScene.h"
 #include "online/PendingRewards.h"
 #include "platform/core/Files.h"
+#include "platform/core/Scheduler.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Text.h"
 #include "shell/FormatMod.h"
@@ -161,6 +162,40 @@ TEST(StageVictoryCtl, AFirstClearCountsOnlyOnceItsRewardIsKept) {
   EXPECT_EQ(result.StoredStars(), std::nullopt) << "the stage still offers its reward";
   EXPECT_EQ(result.backend.gold(), 0);
   EXPECT_EQ(engine::Files::ReadFile(pending), unreadable);
+}
+
+// A backend over the network: the payment is answered some frames later.
+class SlowBackend : public engine::FakeBackend {
+ public:
+  engine::Task<bool> IncrementGoldOnceAsync(std::int64_t delta, std::string paymentId) override {
+    for (int i = 0; i < 150; ++i)
+      co_await engine::NextFrame();
+    co_return co_await FakeBackend::IncrementGoldOnceAsync(delta, std::move(paymentId));
+  }
+};
+
+TEST(StageVictoryCtl, LeavingWhileTheGoldIsPaidStillPaysItAndLeavesTheDialogAlone) {
+  StageResult result({1, 5});
+  SlowBackend slow;
+  slow.user["gold"] = std::int64_t{0};
+  result.victory.backend = &slow;
+  engine::Task<void> win = result.victory.SaveAsync(2);
+  result.engine.RunFrame();
+  ASSERT_FALSE(win.IsCompleted()) << "the backend is still answering";
+
+  const std::weak_ptr<void> playedScene = result.dialog().gameObject().lifetime();
+  result.ui.Press(std::string(ResultScene::BUTTONS) + "BtnRetry");
+  bool goneFirst = false;
+  for (int i = 0; i < 300 && !win.IsCompleted(); ++i) {
+    goneFirst = playedScene.expired();
+    result.engine.RunFrame();
+  }
+  ASSERT_TRUE(goneFirst) << "the battle was reloaded before the backend answered";
+  ASSERT_TRUE(win.IsCompleted());
+  win.Result();
+  EXPECT_EQ(slow.gold(), 500);
+  EXPECT_EQ(result.paid, std::vector<std::int64_t>{500});
+  EXPECT_TRUE(PendingRewardStore().Pending().empty());
 }
 
 TEST(StageVictoryCtl, ADefeatShowsTheDialogAndSavesNothing) {
