@@ -23,8 +23,8 @@ class CtpMagazine : public engine::Component {
   explicit CtpMagazine(CtpShootCtl& catapult) : catapult_(&catapult) {}
 
   // Mounts a figure of every kind, lets the catapult follow the panel's selection, then fills
-  // the carrier pools kind after kind; a launch before its kind's pool is ready launches
-  // nothing. Stops when the catapult goes.
+  // the carrier pools kind after kind; a release before its kind has a carrier ready launches
+  // nothing and keeps its unit. Stops when the catapult goes.
   engine::Task<void> SetupAsync(std::shared_ptr<TeamDto> teamDto,
                                 std::shared_ptr<SpawnPanelModel> panel,
                                 std::vector<UnitProductionDto> units);
