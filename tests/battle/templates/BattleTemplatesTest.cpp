@@ -305,8 +305,9 @@ TEST_F(TemplateScene, ACarrierFliesInTheLookOfItsKindAndDropsItsUnitOnTheFloor) 
     EXPECT_EQ(carrier.Child(FieldTemplates::CARRIER_CLOUD).activeSelf(), !c.thorn);
     EXPECT_EQ(carrier.GetComponent<SpriteRenderer>()->sprite() != nullptr, c.thorn);
     GameObject& unit = *ctl.unit();
+    auto carrierAlive = carrier.lifetime();
     RunSeconds(c.kind->BulletMeta().LifeTime() + 2.0);
-    EXPECT_TRUE(ctl.isReleased());
+    EXPECT_TRUE(carrierAlive.expired()) << "released, then removed";
     EXPECT_TRUE(unit.activeSelf());
     EXPECT_NEAR(unit.transform().position().y, kFloorTop, 0.1f) << "landed";
     EXPECT_LT(unit.transform().position().x, 0.0f) << "carried toward the fortress";

@@ -163,8 +163,11 @@ TEST_F(UnitFixture, AttacksTheEnemyInReachEachAnimationThenWalksOnWhenItBreaks) 
   EXPECT_EQ(unit.actionState(), State::Attack);
   const float stoppedAt = unit.transform().position().x;
 
+  // The broken block is removed at once; its last hit points are seen through its own stream.
+  int lastHp = block.HP().Value();
+  block.HP().Subscribe([&lastHp](int hp) { lastHp = hp; }).AddTo(block.gameObject());
   RunSeconds(1.1);
-  EXPECT_EQ(block.HP().Value(), -10) << "two more hits, one per animation";
+  EXPECT_EQ(lastHp, -10) << "two more hits, one per animation";
   EXPECT_TRUE(blockAlive.expired());
   RunSeconds(1.0);
   EXPECT_EQ(unit.actionState(), State::Walk);
