@@ -1,6 +1,6 @@
 // Whole battles through the real scene, headless, against raw Box2D stepping the same world:
-// the hardest stage for its full length with the whole production, and a stress fight of 400
-// blocks and 300 units.
+// the hardest stage for its full length with the whole production and with nothing launched,
+// and a stress fight of 400 blocks and 300 units.
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 
@@ -110,6 +110,49 @@ void BM_FullBattleOnHardestStage(benchmark::State& state) {
   state.counters["peak_bodies"] = bodies;
   state.counters["peak_rss_mb"] = PeakRssMegabytes();
   state.SetLabel(report.ToJsonLine());
+}
+
+// Awake dynamic bodies in the engine's world.
+int AwakeBodies(engine::Engine& engine) {
+  int awake = 0;
+  for (b2Body* body = engine.GetSystem<engine::PhysicsWorld>().box2d().GetBodyList(); body;
+       body = body->GetNext())
+    if (body->GetType() == b2_dynamicBody && body->IsAwake())
+      ++awake;
+  return awake;
+}
+
+// The hardest stage for its full length with nothing launched: the fortress settles in its first
+// seconds, so what is left is the engine's own cost of a battle; awake_at_end counts the bodies
+// the physics still steps when the clock runs out (0 for a fortress at rest).
+void BM_IdleBattleOnHardestStage(benchmark::State& state) {
+  engine::log::SetQuiet(true);
+  double wall = 0.0;
+  double raw = 0.0;
+  int awakeAtEnd = 0;
+  for (auto _ : state) {
+    SimSetup setup = HardestStageSetup();
+    setup.plan = LaunchPlan();
+    const auto start = Clock::now();
+    RunBattleSim(setup);
+    const double seconds = Seconds(Clock::now() - start);
+    state.SetIterationTime(seconds);
+    wall += seconds;
+
+    RawShadow shadow;
+    SimSetup shadowed = setup;
+    shadowed.afterFrame = [&shadow, &awakeAtEnd](engine::Engine& engine) {
+      shadow.AfterFrame(engine);
+      awakeAtEnd = AwakeBodies(engine);
+    };
+    RunBattleSim(shadowed);
+    raw += shadow.seconds();
+  }
+  const double runs = static_cast<double>(state.iterations());
+  state.counters["wall_s"] = wall / runs;
+  state.counters["raw_box2d_s"] = raw / runs;
+  state.counters["ratio_to_raw"] = wall / raw;
+  state.counters["awake_at_end"] = awakeAtEnd;
 }
 
 // A fortress of `count` sand blocks in columns over the defending side's area, in the editor's
@@ -226,6 +269,10 @@ void BM_StressBattleTick(benchmark::State& state) {
 }  // namespace
 
 BENCHMARK(BM_FullBattleOnHardestStage)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(2);
+BENCHMARK(BM_IdleBattleOnHardestStage)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
     ->Iterations(2);

@@ -1,7 +1,8 @@
 // A raw Box2D world that follows the engine's world body for body: every body the engine has is
 // copied in (shapes, mass, damping, flags and the layer filter) when it appears and removed when
-// it goes, and before each step every copy takes its engine body's velocity, so the raw world
-// carries the same bodies, shapes and forces. Only Step() is what a benchmark times.
+// it goes, and before each step every copy takes its engine body's velocity, sleep and any jump
+// of its position, so the raw world carries the same bodies, shapes and forces. Only Step() is
+// what a benchmark times.
 #pragma once
 
 #include <box2d/box2d.h>
@@ -78,13 +79,25 @@ class RawWorldMirror {
     std::array<std::uint32_t, engine::PhysicsWorld::kLayerCount> matrix{};
   };
 
+  // A body placed after its creation (the engine moves a new body to its object's position on
+  // its first tick) or teleported by game code jumps; the copy jumps with it. The drift of two
+  // worlds solving in their own orders stays well under this.
+  static constexpr float kJump = 0.01f;
+
   static void FollowMotion(b2Body& source, b2Body& copy) {
     if (source.GetType() == b2_staticBody)
       return;
+    const float turn = source.GetAngle() - copy.GetAngle();
+    if (b2DistanceSquared(source.GetPosition(), copy.GetPosition()) > kJump * kJump ||
+        turn > kJump || turn < -kJump)
+      copy.SetTransform(source.GetPosition(), source.GetAngle());
     copy.SetLinearVelocity(source.GetLinearVelocity());
     copy.SetAngularVelocity(source.GetAngularVelocity());
     if (copy.IsEnabled() != source.IsEnabled())
       copy.SetEnabled(source.IsEnabled());
+    // Bodies the engine's world put to sleep rest in the copy too.
+    if (copy.IsAwake() != source.IsAwake())
+      copy.SetAwake(source.IsAwake());
   }
 
   b2Body* CopyBody(b2Body& body) {
