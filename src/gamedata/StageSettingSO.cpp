@@ -17,6 +17,14 @@ struct JsonFields<StageSettingSO> {
       std::make_tuple(Property("MaxStageSettingList", &StageSettingSO::MaxStageSettingList));
 };
 
+std::vector<StageNumber> StageSettingSO::Stages() const {
+  std::vector<StageNumber> stages;
+  for (const MaxStageSetting& setting : MaxStageSettingList)
+    for (int wave = 1; wave <= setting.MaxWave; ++wave)
+      stages.push_back({setting.Level, wave});
+  return stages;
+}
+
 StageSettingSO StageSettingSO::Load() {
   const std::string path = PathConst::STAGE_SETTING;
   std::string text;

@@ -9,8 +9,17 @@ struct MaxStageSetting {
   int MaxWave = 0;
 };
 
+// One stage of the list.
+struct StageNumber {
+  int Level = 0;
+  int Wave = 0;
+};
+
 struct StageSettingSO {
   std::vector<MaxStageSetting> MaxStageSettingList;
+
+  // Every stage, in list order.
+  std::vector<StageNumber> Stages() const;
 
   // The packaged list; throws naming the asset when it is missing or malformed.
   static StageSettingSO Load();

@@ -40,12 +40,11 @@ void StageListCtl::RequireLayout() const {
 void StageListCtl::BuildCards(const Records& records) {
   // The first stage of the list is always open; each later one once the one before is cleared.
   bool previousCleared = true;
-  for (const MaxStageSetting& setting : stageSettingSO.MaxStageSettingList)
-    for (int wave = 1; wave <= setting.MaxWave; ++wave) {
-      StagePrefsDto stage{setting.Level, wave};
-      AddCard(stage, records, previousCleared);
-      previousCleared = records.clearData.count(stage.GetClearDataKeyName()) > 0;
-    }
+  for (const StageNumber& number : stageSettingSO.Stages()) {
+    StagePrefsDto stage{number.Level, number.Wave};
+    AddCard(stage, records, previousCleared);
+    previousCleared = records.clearData.count(stage.GetClearDataKeyName()) > 0;
+  }
 }
 
 void StageListCtl::AddCard(const StagePrefsDto& stage, const Records& records, bool canSelect) {

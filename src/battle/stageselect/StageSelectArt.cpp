@@ -110,14 +110,12 @@ std::shared_ptr<Sprite> StageSelectArt::Thumbnail(int level, int wave) {
 }
 
 void StageSelectArt::RegisterThumbnails(engine::Assets& assets, const StageSettingSO& so) {
-  for (const MaxStageSetting& setting : so.MaxStageSettingList)
-    for (int wave = 1; wave <= setting.MaxWave; ++wave) {
-      std::string address = fmt::format(fmt::runtime(PathConst::STAGE_THUMBNAIL_TEMPLATE),
-                                        FormatMod::StageName(setting.Level, wave));
-      if (assets.IsRegistered(address))
-        continue;
-      int level = setting.Level;
-      assets.Register<Sprite>(std::move(address),
-                              [level, wave] { return StageSelectArt::Thumbnail(level, wave); });
-    }
+  for (const StageNumber& stage : so.Stages()) {
+    std::string address =
+        fmt::format(fmt::runtime(PathConst::STAGE_THUMBNAIL_TEMPLATE), FormatMod::StageName(stage));
+    if (assets.IsRegistered(address))
+      continue;
+    assets.Register<Sprite>(std::move(address),
+                            [stage] { return StageSelectArt::Thumbnail(stage.Level, stage.Wave); });
+  }
 }

@@ -9,6 +9,7 @@
 #include "battle/plan/SimInputs.h"
 #include "gamedata/StageSettingSO.h"
 #include "gamedata/units/AbsUnitMeta.h"
+#include "shell/FormatMod.h"
 
 namespace {
 
@@ -24,9 +25,8 @@ SimSetup StageSetup(const std::string& stage, int barbarians = 55) {
 
 std::vector<std::string> ShippedStages() {
   std::vector<std::string> stages;
-  for (const MaxStageSetting& level : StageSettingSO::Load().MaxStageSettingList)
-    for (int wave = 1; wave <= level.MaxWave; ++wave)
-      stages.push_back(std::to_string(level.Level) + "-" + std::to_string(wave));
+  for (const StageNumber& stage : StageSettingSO::Load().Stages())
+    stages.push_back(FormatMod::StageName(stage));
   return stages;
 }
 

@@ -16,6 +16,7 @@
 #include "platform/core/Scene.h"
 #include "platform/core/Time.h"
 #include "platform/physics/Rigidbody2D.h"
+#include "shell/FormatMod.h"
 
 namespace {
 
@@ -23,9 +24,8 @@ constexpr double kSettleSeconds = 5.0;
 
 std::vector<std::string> ShippedStages() {
   std::vector<std::string> stages;
-  for (const MaxStageSetting& level : StageSettingSO::Load().MaxStageSettingList)
-    for (int wave = 1; wave <= level.MaxWave; ++wave)
-      stages.push_back(std::to_string(level.Level) + "-" + std::to_string(wave));
+  for (const StageNumber& stage : StageSettingSO::Load().Stages())
+    stages.push_back(FormatMod::StageName(stage));
   return stages;
 }
 
