@@ -26,20 +26,10 @@ using namespace engine;
 
 namespace {
 
-// The fortress side as the battle sets it up: pieces on EnemyFacility, rammed by ally carriers.
-StoredTeamDto FortressSide() {
-  TeamValues v;
-  v.team = Team::Enemy;
-  v.direction = {1.0f, 0.0f};
-  v.allyFacilityLayer = LayerName::EnemyFacility;
-  v.enemyBulletLayer = LayerName::AllyBullet;
-  return StoredTeamDto(v);
-}
-
 struct BlockFixture : ::testing::Test {
   HeadlessPlatform platform;
   Engine engine{platform};
-  StoredTeamDto side = FortressSide();
+  EnemyTeamDto side;
   Subject<Unit> inspector;
   std::vector<std::unique_ptr<AbsBlockMeta>> metas;
 

@@ -32,18 +32,6 @@ using namespace engine;
 
 namespace {
 
-StoredTeamDto AttackerSide() {
-  TeamValues v;
-  v.team = Team::Ally;
-  v.direction = {-1.0f, 0.0f};
-  v.layer = LayerName::Ally;
-  v.enemyLayerMask = LayerName::EnemyMask;
-  v.allyFacilityLayer = LayerName::AllyFacility;
-  v.enemyFacilityLayerMask = LayerName::EnemyFacilityMask;
-  v.allyBulletLayer = LayerName::AllyBullet;
-  return StoredTeamDto(v);
-}
-
 std::shared_ptr<const AnimatorController> UnitAnimations() {
   auto c = std::make_shared<AnimatorController>();
   c->AddClip({"Idle", 1.0f, true});
@@ -88,7 +76,7 @@ void BuildCarrier(GameObject& root) {
 struct CarrierFixture : ::testing::Test {
   HeadlessPlatform platform;
   Engine engine{platform};
-  StoredTeamDto side = AttackerSide();
+  AllyTeamDto side;
   BarbarianMeta barbarian;
   GiantMeta giant;
   std::shared_ptr<SpawnPanelModel> panel = SpawnPanelModel::Create();

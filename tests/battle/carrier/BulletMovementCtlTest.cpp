@@ -22,19 +22,10 @@ using namespace engine;
 
 namespace {
 
-StoredTeamDto CannonSide() {
-  TeamValues v;
-  v.team = Team::Ally;
-  v.direction = {-1.0f, 0.0f};
-  v.layer = LayerName::Ally;
-  v.allyWeaponLayer = LayerName::AllyWeapon;
-  return StoredTeamDto(v);
-}
-
 struct BallFixture : ::testing::Test {
   HeadlessPlatform platform;
   Engine engine{platform};
-  StoredTeamDto side = CannonSide();
+  AllyTeamDto side;
   CannonMeta cannonMeta;
   int explosions = 0;
   Vector3 explodedAt;

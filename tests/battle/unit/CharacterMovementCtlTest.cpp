@@ -32,17 +32,6 @@ using State = CharacterMovementCtl::ActionState;
 
 namespace {
 
-StoredTeamDto AttackerSide() {
-  TeamValues v;
-  v.team = Team::Ally;
-  v.direction = {-1.0f, 0.0f};
-  v.layer = LayerName::Ally;
-  v.enemyLayerMask = LayerName::EnemyMask | LayerName::EnemyBlockerMask;
-  v.allyFacilityLayer = LayerName::AllyFacility;
-  v.enemyFacilityLayerMask = LayerName::EnemyFacilityMask;
-  return StoredTeamDto(v);
-}
-
 // An attack clip of 0.5 s: the hit at 0.25 s, the end at 0.5 s.
 std::shared_ptr<const AnimatorController> UnitAnimations() {
   auto c = std::make_shared<AnimatorController>();
@@ -61,7 +50,7 @@ std::shared_ptr<const AnimatorController> UnitAnimations() {
 struct UnitFixture : ::testing::Test {
   HeadlessPlatform platform;
   Engine engine{platform};
-  StoredTeamDto side = AttackerSide();
+  AllyTeamDto side;
   BarbarianMeta meta;
   std::shared_ptr<SpawnPanelModel> panel = SpawnPanelModel::Create();
 

@@ -39,17 +39,6 @@ using namespace engine;
 
 namespace {
 
-// The fortress side: its weapons fire on the player's units.
-StoredTeamDto FortressSide() {
-  TeamValues v;
-  v.team = Team::Enemy;
-  v.direction = {1.0f, 0.0f};
-  v.enemyLayerMask = LayerName::AllyMask;
-  v.allyWeaponLayer = LayerName::EnemyWeapon;
-  v.enemyBulletLayer = LayerName::AllyBullet;
-  return StoredTeamDto(v);
-}
-
 struct PositionRecorder : Component {
   explicit PositionRecorder(std::vector<Vector3>& where) : where(where) {}
   void Start() override { where.push_back(transform().position()); }
@@ -59,7 +48,7 @@ struct PositionRecorder : Component {
 struct WeaponFixture : ::testing::Test {
   HeadlessPlatform platform;
   Engine engine{platform};
-  StoredTeamDto side = FortressSide();
+  EnemyTeamDto side;
   BowgunBlockMeta bowgunMeta;
   int shots = 0;
 
@@ -479,7 +468,7 @@ void ExpectRejects(IWeaponBlockMeta& wrongMeta, const char* message) {
   HeadlessPlatform platform;
   Engine engine{platform};
   InstallAppSystems(engine);
-  StoredTeamDto side = FortressSide();
+  EnemyTeamDto side;
   GameObject& piece = engine.scenes().activeScene().Instantiate(
       [](GameObject& root) {
         root.AddComponent<UnitStatus>().Setup(
