@@ -1,41 +1,27 @@
-// The backend as the game sees it: the signed-in player's user document, atomic increments of
-// its gold and a reachability query. The embedded backend (src/platform/backend/) serves it on
-// one machine; a remote one will extend the same interface with documents, queries and
-// transactions.
+// The backend as the game sees it: anonymous sign-in, documents, queries, commits, callable
+// functions and presence. The embedded backend runs the service core in this process on a
+// SQLite file in the data directory; the remote one speaks HTTP + WebSocket to siege-server.
 #pragma once
 
 #include <cstdint>
-#include <map>
+#include <functional>
 #include <memory>
-#include <stdexcept>
+#include <optional>
 #include <string>
-#include <variant>
+#include <vector>
 
+#include <nlohmann/json.hpp>
+
+#include "backend/protocol/Value.h"
 #include "platform/core/Task.h"
 
 namespace engine {
 
-// A server time, in microseconds since the Unix epoch.
-struct Timestamp {
-  std::int64_t micros = 0;
-  bool operator==(const Timestamp&) const = default;
-};
-
-// A typed document field: null, bool, 64-bit integer, double, string or timestamp.
-using FieldValue = std::variant<std::monostate, bool, std::int64_t, double, std::string, Timestamp>;
-// A document's fields by name.
-using FieldMap = std::map<std::string, FieldValue, std::less<>>;
-
-// A backend call that failed; `code` says why.
-class BackendError : public std::runtime_error {
- public:
-  enum class Code { Unavailable, NotFound, InvalidArgument, Internal };
-  BackendError(Code code, const std::string& message) : std::runtime_error(message), code_(code) {}
-  Code code() const { return code_; }
-
- private:
-  Code code_;
-};
+using Timestamp = backend::Timestamp;
+using FieldValue = backend::Value;
+using FieldMap = backend::Fields;
+using Document = backend::Document;
+using BackendError = backend::Error;
 
 // Every operation acts for the signed-in player and fails its task with BackendError. Tasks
 // complete on the main thread.
@@ -61,6 +47,27 @@ class IBackend {
   // of the user document. True when applied now, false when the id was applied before (nothing
   // changes). InvalidArgument for an empty id.
   virtual Task<bool> IncrementGoldOnceAsync(std::int64_t delta, std::string paymentId) = 0;
+
+  // The document interface of the backend service (the user-document calls above go once the
+  // game reaches its documents through it).
+  //
+  // Signs in with the installation's stored credentials, or creates an anonymous account and
+  // stores them (so the user id is stable per data directory). Answers the user id.
+  virtual Task<std::string> SignInAnonymouslyAsync() = 0;
+  // The signed-in user's id; empty before sign-in.
+  virtual std::string userId() const = 0;
+  // The document, or nullopt when it does not exist.
+  virtual Task<std::optional<Document>> GetAsync(std::string collection, std::string id) = 0;
+  virtual Task<std::vector<Document>> QueryAsync(backend::Query query) = 0;
+  // All writes or none; Aborted when a precondition failed.
+  virtual Task<backend::CommitResult> CommitAsync(std::vector<backend::Write> writes) = 0;
+  // A callable function; answers its "result".
+  virtual Task<nlohmann::json> CallFunctionAsync(std::string name, nlohmann::json data) = 0;
+  // Keeps the player's presence connection open until the backend is destroyed, reconnecting
+  // when it drops; `onConnected` runs on the main thread each time it is (re)established, and
+  // `onDisconnected` each time it is lost. A second call replaces the handlers.
+  virtual void WatchPresence(std::function<void()> onConnected,
+                             std::function<void()> onDisconnected = {}) = 0;
 };
 
 // The backend of this run: the app installs the embedded or the remote one, tests a double.
@@ -68,6 +75,7 @@ class IBackend {
 void SetCurrentBackend(std::shared_ptr<IBackend> backend);
 bool HasCurrentBackend();
 IBackend& CurrentBackend();
+std::shared_ptr<IBackend> CurrentBackendPtr();
 
 // The integer in `fields[name]`, or `fallback` when absent or of another type.
 std::int64_t IntField(const FieldMap& fields, const std::string& name, std::int64_t fallback = 0);

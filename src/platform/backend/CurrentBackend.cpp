@@ -28,6 +28,10 @@ IBackend& CurrentBackend() {
   return *Installed();
 }
 
+std::shared_ptr<IBackend> CurrentBackendPtr() {
+  return Installed();
+}
+
 std::int64_t IntField(const FieldMap& fields, const std::string& name, std::int64_t fallback) {
   auto it = fields.find(name);
   if (it == fields.end())

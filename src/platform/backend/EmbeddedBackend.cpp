@@ -9,6 +9,13 @@
 namespace engine {
 
 namespace {
+std::exception_ptr Unserved() {
+  return std::make_exception_ptr(
+      BackendError(BackendError::Code::Unavailable, "not served by this backend"));
+}
+}  // namespace
+
+namespace {
 
 // Runs `work` now; its failure becomes the task's, as a BackendError.
 template <class F>
@@ -88,6 +95,22 @@ FieldMap EmbeddedBackend::LoadExisting() const {
 void EmbeddedBackend::Save(const FieldMap& user) const {
   std::filesystem::create_directories(userPath_.parent_path());
   Files::WriteFileAtomic(userPath_, FieldsToJson(user).dump());
+}
+
+Task<std::string> EmbeddedBackend::SignInAnonymouslyAsync() {
+  return Task<std::string>::FromException(Unserved());
+}
+Task<std::optional<Document>> EmbeddedBackend::GetAsync(std::string, std::string) {
+  return Task<std::optional<Document>>::FromException(Unserved());
+}
+Task<std::vector<Document>> EmbeddedBackend::QueryAsync(backend::Query) {
+  return Task<std::vector<Document>>::FromException(Unserved());
+}
+Task<backend::CommitResult> EmbeddedBackend::CommitAsync(std::vector<backend::Write>) {
+  return Task<backend::CommitResult>::FromException(Unserved());
+}
+Task<nlohmann::json> EmbeddedBackend::CallFunctionAsync(std::string, nlohmann::json) {
+  return Task<nlohmann::json>::FromException(Unserved());
 }
 
 }  // namespace engine

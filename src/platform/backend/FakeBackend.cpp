@@ -5,6 +5,13 @@
 namespace engine {
 
 namespace {
+std::exception_ptr Unserved() {
+  return std::make_exception_ptr(
+      BackendError(BackendError::Code::Unavailable, "not served by this backend"));
+}
+}  // namespace
+
+namespace {
 
 [[noreturn]] void ThrowUnavailable() {
   throw BackendError(BackendError::Code::Unavailable, "backend unavailable");
@@ -75,6 +82,22 @@ void FakeBackend::Leave() const {
 void FakeBackend::RequireUser() const {
   if (!userExists)
     throw BackendError(BackendError::Code::NotFound, "no user document");
+}
+
+Task<std::string> FakeBackend::SignInAnonymouslyAsync() {
+  return Task<std::string>::FromException(Unserved());
+}
+Task<std::optional<Document>> FakeBackend::GetAsync(std::string, std::string) {
+  return Task<std::optional<Document>>::FromException(Unserved());
+}
+Task<std::vector<Document>> FakeBackend::QueryAsync(backend::Query) {
+  return Task<std::vector<Document>>::FromException(Unserved());
+}
+Task<backend::CommitResult> FakeBackend::CommitAsync(std::vector<backend::Write>) {
+  return Task<backend::CommitResult>::FromException(Unserved());
+}
+Task<nlohmann::json> FakeBackend::CallFunctionAsync(std::string, nlohmann::json) {
+  return Task<nlohmann::json>::FromException(Unserved());
 }
 
 }  // namespace engine

@@ -25,6 +25,15 @@ class FakeBackend : public IBackend {
   Task<void> IncrementGoldAsync(std::int64_t delta) override;
   Task<bool> IncrementGoldOnceAsync(std::int64_t delta, std::string paymentId) override;
 
+  // Not served by this interim backend: each fails with Unavailable.
+  Task<std::string> SignInAnonymouslyAsync() override;
+  std::string userId() const override { return {}; }
+  Task<std::optional<Document>> GetAsync(std::string collection, std::string id) override;
+  Task<std::vector<Document>> QueryAsync(backend::Query query) override;
+  Task<backend::CommitResult> CommitAsync(std::vector<backend::Write> writes) override;
+  Task<nlohmann::json> CallFunctionAsync(std::string name, nlohmann::json data) override;
+  void WatchPresence(std::function<void()>, std::function<void()>) override {}
+
   std::int64_t gold() const { return IntField(user, FIELD_GOLD); }
 
  private:
