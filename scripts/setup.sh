@@ -9,7 +9,7 @@ BUILD_DIR="${1:-$ROOT/build}"
 PACKAGES=(
   build-essential cmake pkg-config clang-format
   libsdl2-dev libsdl2-ttf-dev libsdl2-mixer-dev libsdl2-image-dev libbox2d-dev
-  nlohmann-json3-dev libssl-dev libsqlite3-dev libpqxx-dev postgresql libboost-dev
+  nlohmann-json3-dev libssl-dev libsqlite3-dev libpqxx-dev postgresql postgresql-15 libboost-dev
   libspdlog-dev libfmt-dev libcli11-dev fonts-ipafont-gothic xvfb xauth
   libgtest-dev libgmock-dev libbenchmark-dev
 )

@@ -1,0 +1,28 @@
+// The indexes that serve the game's queries, as data: each indexes `collection` and then the
+// typed values of its fields, in the same expressions the queries use.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "backend/store/QuerySql.h"
+#include "backend/store/StoredValue.h"
+
+namespace backend::store {
+
+struct IndexedField {
+  const char* name;
+  ValueType type;
+};
+
+struct DocumentIndex {
+  const char* name;
+  std::vector<IndexedField> fields;
+};
+
+const std::vector<DocumentIndex>& GameIndexes();
+
+// CREATE INDEX IF NOT EXISTS … ON documents (collection, …) in the dialect.
+std::string CreateIndexSql(const DocumentIndex& index, const SqlDialect& dialect);
+
+}  // namespace backend::store

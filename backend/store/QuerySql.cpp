@@ -1,0 +1,144 @@
+#include "backend/store/QuerySql.h"
+
+#include <map>
+
+namespace backend::store {
+
+namespace {
+
+const char* OperatorSql(FilterOp op) {
+  switch (op) {
+    case FilterOp::Equal:
+      return " = ";
+    case FilterOp::Less:
+      return " < ";
+    case FilterOp::LessOrEqual:
+      return " <= ";
+    case FilterOp::Greater:
+      return " > ";
+    case FilterOp::GreaterOrEqual:
+      return " >= ";
+  }
+  return " = ";
+}
+
+class Builder {
+ public:
+  explicit Builder(const SqlDialect& dialect) : dialect_(dialect) {}
+
+  std::string Value(const backend::Value& value) {
+    sql_.params.push_back(ToScalar(value));
+    return dialect_.Placeholder(static_cast<int>(sql_.params.size()), TypeOf(value));
+  }
+
+  // Raw text (a collection name), bound as it is.
+  std::string Text(const std::string& text) {
+    sql_.params.push_back(text);
+    return dialect_.Placeholder(static_cast<int>(sql_.params.size()), ValueType::String);
+  }
+
+  std::string Integer(std::int64_t number) {
+    sql_.params.emplace_back(std::in_place_type<std::int64_t>, number);
+    return dialect_.Placeholder(static_cast<int>(sql_.params.size()), ValueType::Integer);
+  }
+
+  std::string Member(const std::string& field, ValueType type) {
+    return dialect_.Member(Key(field), IsPlainName(field), type);
+  }
+  std::string IsNullValue(const std::string& field) {
+    return dialect_.IsNullValue(Key(field), IsPlainName(field));
+  }
+  std::string Exists(const std::string& field) {
+    return dialect_.Exists(Key(field), IsPlainName(field));
+  }
+
+  SqlText& sql() { return sql_; }
+
+ private:
+  // A plain name as a quoted literal, any other as one parameter per distinct name.
+  std::string Key(const std::string& field) {
+    if (IsPlainName(field))
+      return "'" + field + "'";
+    if (auto found = keys_.find(field); found != keys_.end())
+      return found->second;
+    sql_.params.push_back(field);
+    std::string placeholder =
+        dialect_.Placeholder(static_cast<int>(sql_.params.size()), ValueType::String);
+    keys_.emplace(field, placeholder);
+    return placeholder;
+  }
+
+  const SqlDialect& dialect_;
+  SqlText sql_;
+  std::map<std::string, std::string> keys_;
+};
+
+std::string EqualitySql(Builder& builder, const Filter& filter) {
+  const ValueType type = TypeOf(filter.value);
+  if (type == ValueType::Null)
+    return builder.IsNullValue(filter.field);
+  return builder.Member(filter.field, type) + " = " + builder.Value(filter.value);
+}
+
+// Sorts by type first, then by the value within its type.
+std::string MixedOrderSql(Builder& builder, const std::string& field, const char* direction) {
+  std::string rank = "CASE";
+  std::string values;
+  int index = 0;
+  for (ValueType type : kAllTypes) {
+    const std::string member = builder.Member(field, type);
+    if (type == ValueType::Null)
+      rank += " WHEN " + builder.IsNullValue(field);
+    else
+      rank += " WHEN " + member + " IS NOT NULL";
+    rank += " THEN " + std::to_string(index++);
+    if (type != ValueType::Null)
+      values += ", " + member + direction;
+  }
+  rank += " END";
+  return rank + direction + values;
+}
+
+}  // namespace
+
+bool IsPlainName(std::string_view name) {
+  if (name.empty() || name.size() > 64)
+    return false;
+  for (std::size_t i = 0; i < name.size(); ++i) {
+    const char c = name[i];
+    const bool letter = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_';
+    const bool digit = c >= '0' && c <= '9';
+    if (!letter && !(digit && i > 0))
+      return false;
+  }
+  return true;
+}
+
+SqlText BuildQuerySql(const QueryPlan& plan, const SqlDialect& dialect) {
+  Builder builder(dialect);
+  std::string& text = builder.sql().text;
+  text = "SELECT id, version, update_time, data FROM documents WHERE collection = ";
+  text += builder.Text(plan.collection);
+  for (const Filter& filter : plan.equalities)
+    text += " AND " + EqualitySql(builder, filter);
+  for (const Filter& range : plan.ranges)
+    text += " AND " + builder.Member(range.field, *plan.orderType) + OperatorSql(range.op) +
+            builder.Value(range.value);
+  if (plan.orderBy) {
+    const char* direction = plan.orderBy->descending ? " DESC" : " ASC";
+    text += plan.orderType ? "" : " AND " + builder.Exists(plan.orderBy->field);
+    text += " ORDER BY ";
+    if (plan.orderType)
+      text += builder.Member(plan.orderBy->field, *plan.orderType) + direction;
+    else
+      text += MixedOrderSql(builder, plan.orderBy->field, direction);
+    text += std::string(", id") + direction;
+  } else {
+    text += " ORDER BY id ASC";
+  }
+  if (plan.limit > 0)
+    text += " LIMIT " + builder.Integer(plan.limit);
+  return std::move(builder.sql());
+}
+
+}  // namespace backend::store
