@@ -6,6 +6,7 @@
 #include "platform/core/Cancellation.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
+#include "platform/core/Scene.h"
 #include "platform/core/Scheduler.h"
 #include "shell/DialogWidget.h"
 #include "shell/SceneStackManager.h"
@@ -18,6 +19,12 @@ engine::Task<bool> NetworkCheckCtl::IsOnlineAsync(engine::IBackend& backend) {
     engine::log::Warn("接続確認に失敗しました: {}", e.what());
     co_return false;
   }
+}
+
+NetworkCheckCtl& NetworkCheckCtl::AddTo(engine::Scene& scene, DialogWidget& dialog) {
+  auto& check = scene.CreateObject("NetworkCheckCtl").AddComponent<NetworkCheckCtl>();
+  check.dialogWidget = &dialog;
+  return check;
 }
 
 void NetworkCheckCtl::OpenErrorDialog() {
@@ -43,6 +50,8 @@ void NetworkCheckCtl::Start() {
 engine::Task<void> NetworkCheckCtl::WatchAsync() {
   std::weak_ptr<void> alive = gameObject().lifetime();
   engine::CancellationToken gone = engine::DestroyToken(gameObject());
+  if (!backend && !engine::HasCurrentBackend())
+    co_return;
   while (true) {
     bool online = co_await IsOnlineAsync(Backend());
     if (alive.expired() || gameObject().isDestroyed())

@@ -9,7 +9,8 @@ class DialogWidget;
 
 namespace engine {
 class IBackend;
-}
+class Scene;
+}  // namespace engine
 
 class NetworkCheckCtl : public engine::Component {
  public:
@@ -19,7 +20,11 @@ class NetworkCheckCtl : public engine::Component {
   // Real seconds between two reachability probes (a probe asks the backend).
   static constexpr double CHECK_INTERVAL = 1.0;
 
-  // Set by the scene: its dialog, and the backend (null: engine::CurrentBackend()).
+  // The watcher of a scene, as the object "NetworkCheckCtl" telling through `dialog`.
+  static NetworkCheckCtl& AddTo(engine::Scene& scene, DialogWidget& dialog);
+
+  // Set by the scene: its dialog, and the backend (null: engine::CurrentBackend(); with none
+  // installed there is nothing to watch).
   DialogWidget* dialogWidget = nullptr;
   engine::IBackend* backend = nullptr;
 

@@ -22,6 +22,7 @@
 #include "shell/Fade.h"
 #include "shell/FadeImage.h"
 #include "shell/LocalizationCtl.h"
+#include "shell/NetworkCheckCtl.h"
 #include "shell/ReviewLayout.h"
 #include "shell/SceneFlowLayout.h"
 #include "shell/SceneTransitionManager.h"
@@ -55,4 +56,5 @@ void BattleScene::Build(engine::Scene& scene) {
   game.appReview = &BuildReviewPrompt(scene);
   game.sceneTransitionManager = &flow;
   game.errorDialogWidget = &BuildErrorDialogOverCover(scene, flow);
+  NetworkCheckCtl::AddTo(scene, *game.errorDialogWidget);
 }

@@ -26,6 +26,7 @@
 #include "shell/Fade.h"
 #include "shell/FadeImage.h"
 #include "shell/LocalizationCtl.h"
+#include "shell/NetworkCheckCtl.h"
 #include "shell/SceneFlowLayout.h"
 #include "shell/SceneTransitionManager.h"
 #include "shell/ScrollSnap.h"
@@ -141,5 +142,6 @@ void StageSelectScene::BuildWith(engine::Scene& scene, const StageSettingSO& sta
   auto& game = scene.CreateObject("SSGameCtl").AddComponent<SSGameCtl>();
   game.sceneTransitionManager = &flow;
   game.errorDialogWidget = &BuildErrorDialogOverCover(scene, flow);
+  NetworkCheckCtl::AddTo(scene, *game.errorDialogWidget);
   game.preparation = [&scene] { return StageSelectField::ExecAsync(scene); };
 }

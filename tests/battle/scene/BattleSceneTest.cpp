@@ -41,6 +41,7 @@
 #include "shell/DialogWidget.h"
 #include "shell/GameScenes.h"
 #include "shell/LocalizationTestPrefs.h"
+#include "shell/NetworkCheckCtl.h"
 #include "shell/SceneStackManager.h"
 #include "storage/entity/CraftEntity.h"
 #include "storage/repo/ClearDataDictRepo.h"
@@ -285,4 +286,17 @@ TEST_F(BattleSceneFixture, TheWarmUpLoadsFillTheCache) {
   all.Result();
   for (const std::string& address : PreAssetLoader::Addresses())
     EXPECT_TRUE(assets.IsLoaded(address)) << address << " is served from the cache from now on";
+}
+
+TEST_F(BattleSceneFixture, ABackendLostInBattleShowsTheOfflineDialogOverTheField) {
+  auto backend = std::make_shared<FakeBackend>();
+  SetCurrentBackend(backend);
+  Open();
+  ASSERT_TRUE(state().IsReady().Value());
+  EXPECT_FALSE(ErrorShown());
+  backend->offline = true;
+  Frames(90);
+  ASSERT_TRUE(ErrorShown());
+  EXPECT_EQ(errorDialog().Description->text(), NetworkCheckCtl::DESCRIPTION_MSG);
+  EXPECT_FALSE(state().IsBattleEnd().Value()) << "the battle waits behind the dialog";
 }
