@@ -285,6 +285,13 @@ std::vector<SqliteStore::Job*> SqliteStore::CommitGroup(const std::vector<Job*>&
   }
   SqliteWriteTxn txn(db);
   std::vector<Job*> committed;
+  // A failed job hears of it only once the group's outcome is stored, so what it reads next
+  // already holds the writes of the jobs before it (a rerun after a lost race sees the winner).
+  std::vector<std::pair<Job*, std::exception_ptr>> failed;
+  auto reportFailures = [&failed] {
+    for (auto& [job, error] : failed)
+      job->done.set_exception(error);
+  };
   for (std::size_t i = 0; i < jobs.size(); ++i) {
     Job* job = jobs[i];
     try {
@@ -293,8 +300,9 @@ std::vector<SqliteStore::Job*> SqliteStore::CommitGroup(const std::vector<Job*>&
       db.Exec("RELEASE job");
       committed.push_back(job);
     } catch (...) {
-      job->done.set_exception(std::current_exception());
+      failed.emplace_back(job, std::current_exception());
       if (!db.InTransaction()) {
+        reportFailures();
         // The engine rolled the whole transaction back (e.g. out of disk): the others rerun.
         std::vector<Job*> rerun = committed;
         rerun.insert(rerun.end(), jobs.begin() + static_cast<std::ptrdiff_t>(i) + 1, jobs.end());
@@ -320,10 +328,12 @@ std::vector<SqliteStore::Job*> SqliteStore::CommitGroup(const std::vector<Job*>&
     }
     for (Job* job : committed)
       job->done.set_exception(error);
+    reportFailures();
     return {};
   }
   for (Job* job : committed)
     job->done.set_value();
+  reportFailures();
   return {};
 }
 
