@@ -32,7 +32,8 @@ std::string CreateIndexSql(const DocumentIndex& index, const SqlDialect& dialect
       "CREATE INDEX IF NOT EXISTS " + std::string(index.name) + " ON documents (collection";
   for (const IndexedField& field : index.fields)
     sql += ", (" + dialect.Member("'" + std::string(field.name) + "'", true, field.type) + ")";
-  return sql + ")";
+  // The id last: the tie-break of every order.
+  return sql + ", id)";
 }
 
 }  // namespace backend::store

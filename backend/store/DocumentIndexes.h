@@ -22,7 +22,7 @@ struct DocumentIndex {
 
 const std::vector<DocumentIndex>& GameIndexes();
 
-// CREATE INDEX IF NOT EXISTS … ON documents (collection, …) in the dialect.
+// CREATE INDEX IF NOT EXISTS … ON documents (collection, …, id) in the dialect.
 std::string CreateIndexSql(const DocumentIndex& index, const SqlDialect& dialect);
 
 }  // namespace backend::store

@@ -25,12 +25,13 @@ std::string UniqueSuffix() {
          std::to_string(random() % 1000000);
 }
 
-// The cluster URI with the schema first on the search path.
+// The cluster URI with the schema first on the search path; the connections carry the schema
+// as their application name.
 std::string WithSearchPath(const std::string& uri, const std::string& schema) {
   if (uri.find("://") == std::string::npos)
-    return uri + " options='-csearch_path=" + schema + "'";
+    return uri + " options='-csearch_path=" + schema + "' application_name=" + schema;
   const char separator = uri.find('?') == std::string::npos ? '?' : '&';
-  return uri + separator + "options=-csearch_path%3D" + schema;
+  return uri + separator + "options=-csearch_path%3D" + schema + "&application_name=" + schema;
 }
 
 }  // namespace
@@ -82,6 +83,13 @@ void StoreTest::TearDown() {
 
 std::unique_ptr<IStore> StoreTest::OpenAnother(const StoreOptions& options) const {
   return OpenStore(url_, options);
+}
+
+void StoreTest::TerminatePostgresConnections() const {
+  pqxx::connection admin(postgresUri_);
+  pqxx::nontransaction(admin).exec_params(
+      "SELECT pg_terminate_backend(pid) FROM pg_stat_activity WHERE application_name = $1",
+      postgresSchema_);
 }
 
 std::string StoreEngineName(const ::testing::TestParamInfo<StoreEngine>& info) {

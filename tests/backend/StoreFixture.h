@@ -16,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <ostream>
 #include <string>
 
 #include "backend/store/Store.h"
@@ -34,6 +35,9 @@ class StoreTest : public ::testing::TestWithParam<StoreEngine> {
   const std::string& url() const { return url_; }
   // Another store on the same database, as a second server instance would open it.
   std::unique_ptr<IStore> OpenAnother(const StoreOptions& options = {}) const;
+  // PostgreSQL: ends every server connection of this test's stores, as a database restart
+  // would.
+  void TerminatePostgresConnections() const;
 
  private:
   std::unique_ptr<IStore> store_;
@@ -42,6 +46,10 @@ class StoreTest : public ::testing::TestWithParam<StoreEngine> {
   std::string postgresUri_;     // PostgreSQL: the cluster's URI
   std::string postgresSchema_;  // PostgreSQL: this test's schema
 };
+
+inline void PrintTo(StoreEngine engine, std::ostream* out) {
+  *out << (engine == StoreEngine::Sqlite ? "sqlite" : "postgres");
+}
 
 // "sqlite" or "postgres", for test names.
 std::string StoreEngineName(const ::testing::TestParamInfo<StoreEngine>& info);

@@ -1,0 +1,434 @@
+#include "backend/store/PostgresStore.h"
+
+#include <charconv>
+#include <chrono>
+#include <random>
+#include <thread>
+
+#include <pqxx/pqxx>
+
+#include "backend/store/DocumentIndexes.h"
+#include "backend/store/QueryPlan.h"
+#include "backend/store/QuerySql.h"
+#include "backend/store/StoredValue.h"
+
+namespace backend::store {
+
+namespace {
+
+// Runs of one transaction that a deadlock or a serialisation failure may take.
+constexpr int kMaxAttempts = 10;
+// Serialises schema creation between instances that start together.
+constexpr std::int64_t kSchemaLockKey = 0x5349454745;  // "SIEGE"
+
+class PostgresDialect final : public SqlDialect {
+ public:
+  std::string Placeholder(int index, ValueType type) const override {
+    return "$" + std::to_string(index) + "::" + SqlType(type);
+  }
+
+  std::string Member(const std::string& key, bool, ValueType type) const override {
+    const std::string text = "(data -> " + key + " ->> '" + TypeTag(type) + "')";
+    switch (type) {
+      case ValueType::Null:
+        return "(data -> " + key + " -> 'n')";
+      case ValueType::String:
+      case ValueType::Bytes:
+        return "(" + text + " COLLATE \"C\")";
+      default:
+        return "(" + text + "::" + SqlType(type) + ")";
+    }
+  }
+
+  std::string IsNullValue(const std::string& key, bool) const override {
+    return "(data -> " + key + ") = '{\"n\": null}'::jsonb";
+  }
+
+  std::string Exists(const std::string& key, bool) const override {
+    return "(data -> " + key + ") IS NOT NULL";
+  }
+
+ private:
+  static const char* SqlType(ValueType type) {
+    switch (type) {
+      case ValueType::Bool:
+        return "boolean";
+      case ValueType::Integer:
+      case ValueType::Timestamp:
+        return "bigint";
+      case ValueType::Double:
+        return "float8";
+      default:
+        return "text";
+    }
+  }
+};
+
+const PostgresDialect kDialect;
+
+// PostgreSQL text cannot hold NUL characters.
+const std::string& CheckedText(const std::string& text, const char* what) {
+  if (text.find('\0') != std::string::npos)
+    throw Error(Error::Code::InvalidArgument,
+                std::string("a ") + what + " must not contain NUL characters");
+  return text;
+}
+
+std::string ParamText(const Scalar& scalar) {
+  if (const auto* b = std::get_if<bool>(&scalar))
+    return *b ? "true" : "false";
+  if (const auto* i = std::get_if<std::int64_t>(&scalar))
+    return std::to_string(*i);
+  if (const auto* d = std::get_if<double>(&scalar)) {
+    char buffer[32];
+    const auto end = std::to_chars(buffer, buffer + sizeof buffer, *d).ptr;
+    return std::string(buffer, end);
+  }
+  if (const auto* s = std::get_if<std::string>(&scalar))
+    return CheckedText(*s, "string");
+  return "";
+}
+
+std::vector<std::string> ParamTexts(const std::vector<Scalar>& params) {
+  std::vector<std::string> texts;
+  texts.reserve(params.size());
+  for (const Scalar& param : params)
+    texts.push_back(ParamText(param));
+  return texts;
+}
+
+Document ReadRow(const pqxx::row& row, std::string_view collection) {
+  Document document;
+  document.collection = std::string(collection);
+  document.id = row[0].as<std::string>();
+  document.version = row[1].as<std::int64_t>();
+  document.updateTime = Timestamp{row[2].as<std::int64_t>()};
+  document.fields = DecodeFields(row[3].c_str());
+  return document;
+}
+
+const char* const kSelectDocument =
+    "SELECT id, version, update_time, data::text FROM documents"
+    " WHERE collection = $1 AND id = $2";
+
+std::optional<Document> GetWith(pqxx::transaction_base& tx, std::string_view collection,
+                                std::string_view id, const char* suffix = "") {
+  const std::string c(collection), i(id);
+  const pqxx::result rows = tx.exec_params(std::string(kSelectDocument) + suffix,
+                                           CheckedText(c, "collection"), CheckedText(i, "id"));
+  if (rows.empty())
+    return std::nullopt;
+  return ReadRow(rows[0], collection);
+}
+
+std::vector<Document> RunQueryWith(pqxx::transaction_base& tx, const Query& query) {
+  const QueryPlan plan = PlanQuery(query);
+  if (plan.matchesNothing)
+    return {};
+  CheckedText(plan.collection, "collection");
+  const SqlText sql = BuildQuerySql(plan, kDialect);
+  const std::vector<std::string> params = ParamTexts(sql.params);
+  const pqxx::result rows = tx.exec_params(sql.text, pqxx::prepare::make_dynamic_params(params));
+  std::vector<Document> documents;
+  documents.reserve(rows.size());
+  for (const pqxx::row& row : rows)
+    documents.push_back(ReadRow(row, plan.collection));
+  return documents;
+}
+
+// Rethrows a failure of the database as a backend::Error.
+[[noreturn]] void ThrowAsError(const std::exception_ptr& failure) {
+  try {
+    std::rethrow_exception(failure);
+  } catch (const Error&) {
+    throw;
+  } catch (const pqxx::broken_connection& e) {
+    throw Error(Error::Code::Unavailable, std::string("postgres: connection lost: ") + e.what());
+  } catch (const pqxx::in_doubt_error& e) {
+    throw Error(Error::Code::Unavailable,
+                std::string("postgres: the commit's outcome is unknown: ") + e.what());
+  } catch (const pqxx::statement_completion_unknown& e) {
+    throw Error(Error::Code::Unavailable, std::string("postgres: ") + e.what());
+  } catch (const pqxx::transaction_rollback& e) {
+    throw Error(Error::Code::Aborted, std::string("postgres: too much contention: ") + e.what());
+  } catch (const pqxx::data_exception& e) {
+    throw Error(Error::Code::InvalidArgument, std::string("postgres: ") + e.what());
+  } catch (const pqxx::sql_error& e) {
+    const std::string state = e.sqlstate();
+    // 08: connection exceptions, 57: the server shutting down or cancelling.
+    const bool unavailable = state.rfind("08", 0) == 0 || state.rfind("57", 0) == 0;
+    throw Error(unavailable ? Error::Code::Unavailable : Error::Code::Internal,
+                std::string("postgres: ") + e.what());
+  } catch (const pqxx::failure& e) {
+    throw Error(Error::Code::Internal, std::string("postgres: ") + e.what());
+  }
+}
+
+bool IsConnectionLost(const std::exception_ptr& failure) {
+  try {
+    std::rethrow_exception(failure);
+  } catch (const pqxx::broken_connection&) {
+    return true;
+  } catch (const pqxx::sql_error& e) {
+    const std::string state = e.sqlstate();
+    return state.rfind("08", 0) == 0 || state.rfind("57P", 0) == 0;
+  } catch (...) {
+    return false;
+  }
+}
+
+bool IsRetryable(const std::exception_ptr& failure) {
+  try {
+    std::rethrow_exception(failure);
+  } catch (const pqxx::statement_completion_unknown&) {
+    return false;
+  } catch (const pqxx::transaction_rollback&) {
+    return true;
+  } catch (...) {
+    return false;
+  }
+}
+
+class PostgresWriteTxn final : public WriteTxn {
+ public:
+  explicit PostgresWriteTxn(pqxx::work& tx) : tx_(tx) {}
+
+  std::optional<Document> Get(std::string_view collection, std::string_view id) override {
+    return Guarded([&] {
+      if (auto locked = GetWith(tx_, collection, id, " FOR UPDATE"))
+        return locked;
+      // Absent: lock its key, so a concurrent reader of the same absence waits for this
+      // transaction, then look again (a creator may have committed meanwhile).
+      const std::string c(collection), i(id);
+      tx_.exec_params("SELECT pg_advisory_xact_lock(hashtext($1), hashtext($2))", c, i);
+      return GetWith(tx_, collection, id, " FOR UPDATE");
+    });
+  }
+
+  std::vector<Document> RunQuery(const Query& query) override {
+    return Guarded([&] { return RunQueryWith(tx_, query); });
+  }
+
+  void Put(std::string_view collection, std::string_view id, const Fields& fields,
+           std::int64_t version, Timestamp updateTime) override {
+    Guarded([&] {
+      const std::string c(collection), i(id);
+      tx_.exec_params(
+          "INSERT INTO documents (collection, id, version, update_time, data)"
+          " VALUES ($1, $2, $3, $4, $5::jsonb) ON CONFLICT (collection, id) DO UPDATE SET"
+          " version = EXCLUDED.version, update_time = EXCLUDED.update_time,"
+          " data = EXCLUDED.data",
+          CheckedText(c, "collection"), CheckedText(i, "id"), version, updateTime.micros,
+          EncodeFields(fields));
+      return 0;
+    });
+  }
+
+  void Delete(std::string_view collection, std::string_view id) override {
+    Guarded([&] {
+      const std::string c(collection), i(id);
+      tx_.exec_params("DELETE FROM documents WHERE collection = $1 AND id = $2",
+                      CheckedText(c, "collection"), CheckedText(i, "id"));
+      return 0;
+    });
+  }
+
+  bool MergeIfVersion(std::string_view collection, std::string_view id,
+                      std::int64_t expectedVersion, const Fields& patch,
+                      Timestamp updateTime) override {
+    return Guarded([&] {
+      const std::string c(collection), i(id);
+      const pqxx::result updated = tx_.exec_params(
+          "UPDATE documents SET data = data || $3::jsonb, version = version + 1,"
+          " update_time = $4 WHERE collection = $1 AND id = $2 AND version = $5",
+          CheckedText(c, "collection"), CheckedText(i, "id"), EncodeFields(patch),
+          updateTime.micros, expectedVersion);
+      return updated.affected_rows() == 1;
+    });
+  }
+
+  // The first database failure, even when the work caught it: the transaction is dead then.
+  const std::exception_ptr& failure() const { return failure_; }
+
+ private:
+  template <typename F>
+  auto Guarded(F&& statement) -> decltype(statement()) {
+    if (failure_)
+      std::rethrow_exception(failure_);
+    try {
+      return statement();
+    } catch (const pqxx::failure&) {
+      failure_ = std::current_exception();
+      throw;
+    }
+  }
+
+  pqxx::work& tx_;
+  std::exception_ptr failure_;
+};
+
+void CreateSchema(pqxx::connection& connection) {
+  pqxx::work tx(connection);
+  tx.exec_params("SELECT pg_advisory_xact_lock($1)", kSchemaLockKey);
+  tx.exec(
+      "CREATE TABLE IF NOT EXISTS documents ("
+      " collection text COLLATE \"C\" NOT NULL,"
+      " id text COLLATE \"C\" NOT NULL,"
+      " version bigint NOT NULL,"
+      " update_time bigint NOT NULL,"
+      " data jsonb NOT NULL,"
+      " PRIMARY KEY (collection, id))");
+  for (const DocumentIndex& index : GameIndexes())
+    tx.exec(CreateIndexSql(index, kDialect));
+  tx.commit();
+}
+
+void Backoff(int attempt) {
+  thread_local std::minstd_rand random(std::random_device{}());
+  const int limit = 1 << std::min(attempt, 6);
+  std::this_thread::sleep_for(std::chrono::milliseconds(1 + random() % limit));
+}
+
+thread_local bool inWriteTxn = false;
+
+}  // namespace
+
+struct PgConnection {
+  explicit PgConnection(const std::string& uri) : connection(uri) {}
+  pqxx::connection connection;
+};
+
+// A connection taken from the pool for one call; dropped instead of returned when it was lost.
+class PostgresStore::Lease {
+ public:
+  explicit Lease(PostgresStore& store) : store_(store), connection_(store.TakeConnection()) {}
+  ~Lease() {
+    if (lost_)
+      store_.DropConnection();
+    else
+      store_.ReturnConnection(std::move(connection_));
+  }
+  pqxx::connection& connection() { return connection_->connection; }
+  void MarkLost() {
+    lost_ = true;
+    connection_.reset();
+  }
+
+  // Runs `call`; failures of the database become backend::Error.
+  template <typename F>
+  auto Run(F&& call) {
+    try {
+      return call(connection_->connection);
+    } catch (const pqxx::failure&) {
+      const std::exception_ptr failure = std::current_exception();
+      if (IsConnectionLost(failure))
+        MarkLost();
+      ThrowAsError(failure);
+    }
+  }
+
+ private:
+  PostgresStore& store_;
+  std::unique_ptr<PgConnection> connection_;
+  bool lost_ = false;
+};
+
+PostgresStore::PostgresStore(const std::string& uri, const StoreOptions& options)
+    : uri_(uri), maxConnections_(std::max(1, options.postgresConnections)) {
+  Lease lease(*this);
+  lease.Run([](pqxx::connection& connection) {
+    CreateSchema(connection);
+    return 0;
+  });
+}
+
+PostgresStore::~PostgresStore() = default;
+
+std::unique_ptr<PgConnection> PostgresStore::TakeConnection() {
+  {
+    std::unique_lock lock(poolMutex_);
+    connectionFree_.wait(lock, [this] { return !idle_.empty() || open_ < maxConnections_; });
+    if (!idle_.empty()) {
+      std::unique_ptr<PgConnection> connection = std::move(idle_.back());
+      idle_.pop_back();
+      return connection;
+    }
+    ++open_;
+  }
+  try {
+    return std::make_unique<PgConnection>(uri_);
+  } catch (const std::exception& e) {
+    DropConnection();
+    // The message never repeats the URI, which may carry a password.
+    throw Error(Error::Code::Unavailable, std::string("postgres: cannot connect: ") + e.what());
+  }
+}
+
+void PostgresStore::ReturnConnection(std::unique_ptr<PgConnection> connection) {
+  {
+    std::lock_guard lock(poolMutex_);
+    idle_.push_back(std::move(connection));
+  }
+  connectionFree_.notify_one();
+}
+
+void PostgresStore::DropConnection() {
+  std::vector<std::unique_ptr<PgConnection>> lost;
+  {
+    std::lock_guard lock(poolMutex_);
+    --open_;
+    open_ -= static_cast<int>(idle_.size());
+    lost.swap(idle_);
+  }
+  connectionFree_.notify_all();
+}
+
+std::optional<Document> PostgresStore::Get(std::string_view collection, std::string_view id) {
+  Lease lease(*this);
+  return lease.Run([&](pqxx::connection& connection) {
+    pqxx::nontransaction tx(connection);
+    return GetWith(tx, collection, id);
+  });
+}
+
+std::vector<Document> PostgresStore::RunQuery(const Query& query) {
+  Lease lease(*this);
+  return lease.Run([&](pqxx::connection& connection) {
+    pqxx::nontransaction tx(connection);
+    return RunQueryWith(tx, query);
+  });
+}
+
+void PostgresStore::Write(const std::function<void(WriteTxn&)>& work) {
+  if (inWriteTxn)
+    throw Error(Error::Code::Internal, "a write transaction cannot start another one");
+  struct Scope {
+    Scope() { inWriteTxn = true; }
+    ~Scope() { inWriteTxn = false; }
+  } scope;
+  for (int attempt = 1;; ++attempt) {
+    Lease lease(*this);
+    std::exception_ptr failure;
+    try {
+      pqxx::work tx(lease.connection());
+      PostgresWriteTxn txn(tx);
+      work(txn);
+      failure = txn.failure();
+      if (!failure) {
+        tx.commit();
+        return;
+      }
+    } catch (const pqxx::failure&) {
+      failure = std::current_exception();
+    }
+    if (IsRetryable(failure) && attempt < kMaxAttempts) {
+      Backoff(attempt);
+      continue;
+    }
+    if (IsConnectionLost(failure))
+      lease.MarkLost();
+    ThrowAsError(failure);
+  }
+}
+
+}  // namespace backend::store
