@@ -1,0 +1,33 @@
+// Test helper: the online draws answer from a script while it lives.
+#pragma once
+
+#include <deque>
+#include <utility>
+#include <vector>
+
+#include "online/OnlineRandom.h"
+
+class ForcedDraws {
+ public:
+  // Each draw records its range and answers the next scripted offset from the range's
+  // minimum (the minimum itself once the script is used up).
+  explicit ForcedDraws(std::deque<int> offsets = {}) : offsets_(std::move(offsets)) {
+    OnlineRandom::SetDraw([this](int min, int maxExclusive) {
+      ranges.emplace_back(min, maxExclusive);
+      int offset = 0;
+      if (!offsets_.empty()) {
+        offset = offsets_.front();
+        offsets_.pop_front();
+      }
+      return min + offset;
+    });
+  }
+  ~ForcedDraws() { OnlineRandom::SetDraw({}); }
+  ForcedDraws(const ForcedDraws&) = delete;
+  ForcedDraws& operator=(const ForcedDraws&) = delete;
+
+  std::vector<std::pair<int, int>> ranges;
+
+ private:
+  std::deque<int> offsets_;
+};
