@@ -84,8 +84,8 @@ void Service::PresenceOpened(const Caller& caller, std::string_view connectionId
   store_->Write([&](WriteTxn& raw) {
     TxnWriter txn(raw, Now());
     LockPlayer(txn, caller.uid);
-    txn.Put(r::kPresence, LeaseId(caller.uid, connectionId),
-            Lease(caller.uid, impl_->options, txn.commitTime()));
+    txn.PutRecord(r::kPresence, LeaseId(caller.uid, connectionId),
+                  Lease(caller.uid, impl_->options, txn.commitTime()));
     WriteState(txn, caller.uid, "online");
   });
 }

@@ -79,15 +79,15 @@ void RecordEffect(TxnWriter& txn, const WriteEffect& effect, const Caller& calle
     case WriteEffect::Kind::None:
       return;
     case WriteEffect::Kind::TakesLock:
-      txn.Put(r::kLocks, id, {{"uid", caller.uid}, {"lockedAt", txn.commitTime()}});
+      txn.PutRecord(r::kLocks, id, {{"uid", caller.uid}, {"lockedAt", txn.commitTime()}});
       return;
     case WriteEffect::Kind::OpensDeposit:
-      txn.Put(r::kDeposits, id,
-              {{"uid", caller.uid},
-               {"opponentUid", fields.find("opponentUid")->second},
-               {"state", std::string(r::kDepositOpen)},
-               {"createdAt", txn.commitTime()},
-               {"lockedAt", effect.lockedAt}});
+      txn.PutRecord(r::kDeposits, id,
+                    {{"uid", caller.uid},
+                     {"opponentUid", fields.find("opponentUid")->second},
+                     {"state", std::string(r::kDepositOpen)},
+                     {"createdAt", txn.commitTime()},
+                     {"lockedAt", effect.lockedAt}});
       return;
   }
 }

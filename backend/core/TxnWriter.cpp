@@ -42,6 +42,17 @@ std::int64_t TxnWriter::Merge(std::string_view collection, std::string_view id,
   return Put(collection, id, std::move(fields));
 }
 
+void TxnWriter::PutRecord(std::string_view collection, std::string_view id, Fields fields) {
+  txn_.Put(collection, id, fields, 1, commitTime_);
+  Document document{std::string(collection), std::string(id), std::move(fields), 1, commitTime_};
+  Key key{std::string(collection), std::string(id)};
+  auto it = seen_.find(key);
+  if (it == seen_.end())
+    seen_.emplace(std::move(key), Seen{std::nullopt, std::move(document)});
+  else
+    it->second.now = std::move(document);
+}
+
 void TxnWriter::Delete(std::string_view collection, std::string_view id) {
   Seen& seen = Load(collection, id);
   if (seen.now)

@@ -31,6 +31,9 @@ class TxnWriter {
   // Replaces the fields of `patch`, keeping the others (creates the document when absent).
   std::int64_t Merge(std::string_view collection, std::string_view id, const Fields& patch);
   void Delete(std::string_view collection, std::string_view id);
+  // Stores one of the service's own records whole without reading it first: their versions
+  // mean nothing, and on PostgreSQL the read would cost a round trip.
+  void PutRecord(std::string_view collection, std::string_view id, Fields fields);
 
  private:
   using Key = std::pair<std::string, std::string>;
