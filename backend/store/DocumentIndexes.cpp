@@ -13,11 +13,10 @@ const std::vector<DocumentIndex>& GameIndexes() {
       {"documents_status_attacked",
        {{"isInBattle", ValueType::Bool},
         {"isOnlineBattleReady", ValueType::Bool},
-        {"state", ValueType::String},
-        {"lastBeingAttacked", ValueType::Timestamp}}},
+        {"state", ValueType::String}},
+       "lastBeingAttacked"},
       // Ranking.
-      {"documents_status_rank",
-       {{"isOnlineBattleReady", ValueType::Bool}, {"rank", ValueType::Integer}}},
+      {"documents_status_rank", {{"isOnlineBattleReady", ValueType::Bool}}, "rank"},
       // A defender's recent battles.
       {"documents_history",
        {{"opponentUid", ValueType::String}, {"createdAt", ValueType::Timestamp}}},
@@ -32,6 +31,12 @@ std::string CreateIndexSql(const DocumentIndex& index, const SqlDialect& dialect
       "CREATE INDEX IF NOT EXISTS " + std::string(index.name) + " ON documents (collection";
   for (const IndexedField& field : index.fields)
     sql += ", (" + dialect.Member("'" + std::string(field.name) + "'", true, field.type) + ")";
+  if (index.orderField) {
+    for (const std::string& term :
+         MixedOrderTerms("'" + std::string(index.orderField) + "'", true, dialect))
+      sql += ", " + (term == "id" ? term : "(" + term + ")");
+    return sql + ")";
+  }
   // The id last: the tie-break of every order.
   return sql + ", id)";
 }

@@ -18,6 +18,8 @@ struct IndexedField {
 struct DocumentIndex {
   const char* name;
   std::vector<IndexedField> fields;
+  // A field last ordered by without a range, whatever its type (see MixedOrderTerms).
+  const char* orderField = nullptr;
 };
 
 const std::vector<DocumentIndex>& GameIndexes();

@@ -44,8 +44,9 @@ class PostgresDialect final : public SqlDialect {
     return "(data -> " + key + ") = '{\"n\": null}'::jsonb";
   }
 
-  std::string Exists(const std::string& key, bool) const override {
-    return "(data -> " + key + ") IS NOT NULL";
+  // A stored field prints as {"i": 500}: its third character is the tag.
+  std::string Tag(const std::string& key, bool) const override {
+    return "substr((data -> " + key + ")::text, 3, 1)";
   }
 
  private:

@@ -18,7 +18,7 @@ struct QueryPlan {
   std::string rangeField;
   std::optional<OrderBy> orderBy;
   // The type the order field is compared in: the range filters' type when there are range
-  // filters; otherwise documents sort by type first (kAllTypes order), then by value.
+  // filters; otherwise documents sort by type first, then by value (see kOrderedTypes).
   std::optional<ValueType> orderType;
   // True when range filters of different types leave nothing to match.
   bool matchesNothing = false;

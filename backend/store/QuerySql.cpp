@@ -48,8 +48,9 @@ class Builder {
   std::string IsNullValue(const std::string& field) {
     return dialect_.IsNullValue(Key(field), IsPlainName(field));
   }
-  std::string Exists(const std::string& field) {
-    return dialect_.Exists(Key(field), IsPlainName(field));
+  std::string Tag(const std::string& field) { return dialect_.Tag(Key(field), IsPlainName(field)); }
+  std::vector<std::string> MixedOrderTerms(const std::string& field) {
+    return store::MixedOrderTerms(Key(field), IsPlainName(field), dialect_);
   }
 
   SqlText& sql() { return sql_; }
@@ -80,25 +81,6 @@ std::string EqualitySql(Builder& builder, const Filter& filter) {
   return builder.Member(filter.field, type) + " = " + builder.Value(filter.value);
 }
 
-// Sorts by type first, then by the value within its type.
-std::string MixedOrderSql(Builder& builder, const std::string& field, const char* direction) {
-  std::string rank = "CASE";
-  std::string values;
-  int index = 0;
-  for (ValueType type : kAllTypes) {
-    const std::string member = builder.Member(field, type);
-    if (type == ValueType::Null)
-      rank += " WHEN " + builder.IsNullValue(field);
-    else
-      rank += " WHEN " + member + " IS NOT NULL";
-    rank += " THEN " + std::to_string(index++);
-    if (type != ValueType::Null)
-      values += ", " + member + direction;
-  }
-  rank += " END";
-  return rank + direction + values;
-}
-
 }  // namespace
 
 bool IsPlainName(std::string_view name) {
@@ -114,6 +96,15 @@ bool IsPlainName(std::string_view name) {
   return true;
 }
 
+std::vector<std::string> MixedOrderTerms(const std::string& key, bool literal,
+                                         const SqlDialect& dialect) {
+  std::vector<std::string> terms = {dialect.Tag(key, literal)};
+  for (ValueType type : kOrderedTypes)
+    terms.push_back(dialect.Member(key, literal, type));
+  terms.push_back("id");
+  return terms;
+}
+
 SqlText BuildQuerySql(const QueryPlan& plan, const SqlDialect& dialect) {
   Builder builder(dialect);
   std::string& text = builder.sql().text;
@@ -126,13 +117,16 @@ SqlText BuildQuerySql(const QueryPlan& plan, const SqlDialect& dialect) {
             builder.Value(range.value);
   if (plan.orderBy) {
     const char* direction = plan.orderBy->descending ? " DESC" : " ASC";
-    text += plan.orderType ? "" : " AND " + builder.Exists(plan.orderBy->field);
+    std::vector<std::string> terms;
+    if (plan.orderType) {
+      terms = {builder.Member(plan.orderBy->field, *plan.orderType), "id"};
+    } else {
+      text += " AND " + builder.Tag(plan.orderBy->field) + " IS NOT NULL";
+      terms = builder.MixedOrderTerms(plan.orderBy->field);
+    }
     text += " ORDER BY ";
-    if (plan.orderType)
-      text += builder.Member(plan.orderBy->field, *plan.orderType) + direction;
-    else
-      text += MixedOrderSql(builder, plan.orderBy->field, direction);
-    text += std::string(", id") + direction;
+    for (std::size_t i = 0; i < terms.size(); ++i)
+      text += (i ? ", " : "") + terms[i] + direction;
   } else {
     text += " ORDER BY id ASC";
   }

@@ -30,12 +30,17 @@ class SqlDialect {
   virtual std::string Member(const std::string& key, bool literal, ValueType type) const = 0;
   // True when the field holds null.
   virtual std::string IsNullValue(const std::string& key, bool literal) const = 0;
-  // True when the field exists.
-  virtual std::string Exists(const std::string& key, bool literal) const = 0;
+  // The tag of the field's type ("b", "i", …), NULL when the field is missing.
+  virtual std::string Tag(const std::string& key, bool literal) const = 0;
 };
 
 // True for names that may appear in SQL text: [A-Za-z_][A-Za-z0-9_]*, at most 64 characters.
 bool IsPlainName(std::string_view name);
+
+// The ORDER BY terms of an order over a field of any type: its tag, then its value as each
+// type, then the id (used by the queries and the indexes alike).
+std::vector<std::string> MixedOrderTerms(const std::string& key, bool literal,
+                                         const SqlDialect& dialect);
 
 // SELECT id, version, update_time, data FROM documents WHERE … ORDER BY … LIMIT …
 // (the plan must not be `matchesNothing`).

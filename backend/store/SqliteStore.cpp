@@ -32,10 +32,11 @@ class SqliteDialect final : public SqlDialect {
     return Extract("json_type", key, literal, ".n") + " = 'null'";
   }
 
-  std::string Exists(const std::string& key, bool literal) const override {
+  // The stored field is minified JSON such as {"i":500}: its third character is the tag.
+  std::string Tag(const std::string& key, bool literal) const override {
     if (literal)
-      return "json_type(data, '$." + Unquote(key) + "') IS NOT NULL";
-    return "EXISTS (SELECT 1 FROM json_each(data) WHERE key = " + key + ")";
+      return "substr(json_extract(data, '$." + Unquote(key) + "'), 3, 1)";
+    return "(SELECT substr(value, 3, 1) FROM json_each(data) WHERE key = " + key + ")";
   }
 
  private:

@@ -18,10 +18,12 @@ namespace backend::store {
 
 enum class ValueType { Null, Bool, Integer, Double, Timestamp, String, Bytes };
 
-// Every type in the order documents of mixed types sort by.
-inline constexpr ValueType kAllTypes[] = {
-    ValueType::Null,      ValueType::Bool,   ValueType::Integer, ValueType::Double,
-    ValueType::Timestamp, ValueType::String, ValueType::Bytes};
+// An order over a field of mixed types sorts by the type's tag first (bool, double, integer,
+// null, string, timestamp, bytes), then by the value: these are the types with a value, in that
+// order.
+inline constexpr ValueType kOrderedTypes[] = {ValueType::Bool,      ValueType::Double,
+                                              ValueType::Integer,   ValueType::String,
+                                              ValueType::Timestamp, ValueType::Bytes};
 
 // The member key of the type ("n", "b", …).
 const char* TypeTag(ValueType type);
