@@ -1,0 +1,37 @@
+// A timed phase of a load benchmark: workers on their own threads repeat one operation until
+// a time or count bound, and the phase reports its rate and latency percentiles.
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+#include <functional>
+#include <string>
+
+namespace bench {
+
+struct PhaseLimits {
+  int workers = 1;
+  std::chrono::milliseconds duration{3000};
+  // Operations per worker at most (0: only the duration bounds the phase).
+  std::int64_t perWorker = 0;
+};
+
+struct PhaseFigures {
+  std::int64_t done = 0;
+  std::int64_t aborted = 0;  // conflicts met (each one rerun by its operation)
+  double seconds = 0.0;
+  double perSecond = 0.0;  // done operations per second
+  double p50Ms = 0.0;
+  double p99Ms = 0.0;
+  std::string error;  // the first failure; a failing worker stops, the others carry on
+};
+
+// One operation of worker `worker` (0-based), its `index`-th; answers the conflicts it met
+// before it succeeded and throws when it failed.
+using PhaseOperation = std::function<int(int worker, std::int64_t index)>;
+
+// Runs `operation` on `limits.workers` threads, all released at once; the latency of every
+// successful operation is kept for the percentiles.
+PhaseFigures RunPhase(const PhaseLimits& limits, const PhaseOperation& operation);
+
+}  // namespace bench
