@@ -5,40 +5,51 @@ namespace backend::store {
 const std::vector<DocumentIndex>& GameIndexes() {
   static const std::vector<DocumentIndex> indexes = {
       // Matchmaking: free, ready, offline players by their seed or by the time last attacked.
-      {"documents_status_seed",
+      {"status_by_seed",
+       "status",
        {{"isInBattle", ValueType::Bool},
         {"isOnlineBattleReady", ValueType::Bool},
         {"state", ValueType::String},
         {"battleRandom", ValueType::Integer}}},
-      {"documents_status_attacked",
+      {"status_by_last_attacked",
+       "status",
        {{"isInBattle", ValueType::Bool},
         {"isOnlineBattleReady", ValueType::Bool},
         {"state", ValueType::String}},
        "lastBeingAttacked"},
       // Ranking.
-      {"documents_status_rank", {{"isOnlineBattleReady", ValueType::Bool}}, "rank"},
+      {"status_by_rank", "status", {{"isOnlineBattleReady", ValueType::Bool}}, "rank"},
       // A defender's recent battles.
-      {"documents_history",
+      {"histories_by_opponent",
+       "battleHistories",
        {{"opponentUid", ValueType::String}, {"createdAt", ValueType::Timestamp}}},
-      // Expired presence leases.
-      {"documents_presence", {{"expiresAt", ValueType::Timestamp}}},
+      // The service's own records: a player's live presence leases and the upkeep of expired
+      // leases, abandoned locks and open deposits.
+      {"presence_by_uid",
+       "_presence",
+       {{"uid", ValueType::String}, {"expiresAt", ValueType::Timestamp}}},
+      {"presence_by_expiry", "_presence", {{"expiresAt", ValueType::Timestamp}}},
+      {"locks_by_age", "_locks", {{"lockedAt", ValueType::Timestamp}}},
+      {"deposits_by_age",
+       "_deposits",
+       {{"state", ValueType::String}, {"createdAt", ValueType::Timestamp}}},
   };
   return indexes;
 }
 
 std::string CreateIndexSql(const DocumentIndex& index, const SqlDialect& dialect) {
-  std::string sql =
-      "CREATE INDEX IF NOT EXISTS " + std::string(index.name) + " ON documents (collection";
+  std::string sql = "CREATE INDEX IF NOT EXISTS " + std::string(index.name) + " ON documents (";
   for (const IndexedField& field : index.fields)
-    sql += ", (" + dialect.Member("'" + std::string(field.name) + "'", true, field.type) + ")";
+    sql += "(" + dialect.Member("'" + std::string(field.name) + "'", true, field.type) + "), ";
   if (index.orderField) {
     for (const std::string& term :
          MixedOrderTerms("'" + std::string(index.orderField) + "'", true, dialect))
-      sql += ", " + (term == "id" ? term : "(" + term + ")");
-    return sql + ")";
+      sql += (term == "id" ? term : "(" + term + "), ");
+  } else {
+    // The id last: the tie-break of every order.
+    sql += "id";
   }
-  // The id last: the tie-break of every order.
-  return sql + ", id)";
+  return sql + ") WHERE collection = '" + index.collection + "'";
 }
 
 }  // namespace backend::store

@@ -1,5 +1,6 @@
-// The indexes that serve the game's queries, as data: each indexes `collection` and then the
-// typed values of its fields, in the same expressions the queries use.
+// The indexes that serve the game's queries, as data: each holds the documents of one
+// collection (a partial index, so other collections' writes never touch it) by the typed values
+// of its fields, in the same expressions the queries use.
 #pragma once
 
 #include <string>
@@ -17,6 +18,7 @@ struct IndexedField {
 
 struct DocumentIndex {
   const char* name;
+  const char* collection;  // a plain name
   std::vector<IndexedField> fields;
   // A field last ordered by without a range, whatever its type (see MixedOrderTerms).
   const char* orderField = nullptr;
@@ -24,7 +26,7 @@ struct DocumentIndex {
 
 const std::vector<DocumentIndex>& GameIndexes();
 
-// CREATE INDEX IF NOT EXISTS … ON documents (collection, …, id) in the dialect.
+// CREATE INDEX IF NOT EXISTS … ON documents (…, id) WHERE collection = … in the dialect.
 std::string CreateIndexSql(const DocumentIndex& index, const SqlDialect& dialect);
 
 }  // namespace backend::store

@@ -31,9 +31,12 @@ class Builder {
     return dialect_.Placeholder(static_cast<int>(sql_.params.size()), TypeOf(value));
   }
 
-  // Raw text (a collection name), bound as it is.
-  std::string Text(const std::string& text) {
-    sql_.params.push_back(text);
+  // A collection: a plain name as a literal (which lets the partial indexes serve the query),
+  // any other bound as it is.
+  std::string Collection(const std::string& name) {
+    if (IsPlainName(name))
+      return "'" + name + "'";
+    sql_.params.push_back(name);
     return dialect_.Placeholder(static_cast<int>(sql_.params.size()), ValueType::String);
   }
 
@@ -109,7 +112,7 @@ SqlText BuildQuerySql(const QueryPlan& plan, const SqlDialect& dialect) {
   Builder builder(dialect);
   std::string& text = builder.sql().text;
   text = "SELECT id, version, update_time, data FROM documents WHERE collection = ";
-  text += builder.Text(plan.collection);
+  text += builder.Collection(plan.collection);
   for (const Filter& filter : plan.equalities)
     text += " AND " + EqualitySql(builder, filter);
   for (const Filter& range : plan.ranges)

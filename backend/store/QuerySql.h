@@ -1,6 +1,7 @@
-// Turns a checked query into one SELECT for either engine. Field names never enter the SQL text
-// except when they are plain identifiers (letters, digits, "_"), which keeps the expressions
-// the same as those of the indexes; every other name, and every value, is a bound parameter.
+// Turns a checked query into one SELECT for either engine. Collection and field names never
+// enter the SQL text except when they are plain identifiers (letters, digits, "_"), which keeps
+// the expressions the same as those of the indexes; every other name, and every value, is a
+// bound parameter.
 #pragma once
 
 #include <string>
