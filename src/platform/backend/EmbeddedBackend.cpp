@@ -2,115 +2,217 @@
 
 #include <nlohmann/json.hpp>
 
+#include "backend/store/Store.h"
+#include "platform/backend/Credentials.h"
 #include "platform/backend/FieldJson.h"
-#include "platform/backend/UserDocUpdates.h"
+#include "platform/backend/MainThreadCompletion.h"
+#include "platform/backend/WorkerThread.h"
 #include "platform/core/Files.h"
+#include "platform/core/Log.h"
 
 namespace engine {
 
+namespace fs = std::filesystem;
+
 namespace {
-std::exception_ptr Unserved() {
-  return std::make_exception_ptr(
-      BackendError(BackendError::Code::Unavailable, "not served by this backend"));
+
+constexpr const char* PRESENCE_CONNECTION = "game";
+constexpr const char* INSTANCE_ID = "embedded";
+
+// The fields of the old user document that the new one takes over.
+FieldMap CarriedFields(const FieldMap& old) {
+  FieldMap carried;
+  for (const char* name : {IBackend::FIELD_GOLD, IBackend::FIELD_PAYMENT_IDS_JSON}) {
+    auto it = old.find(name);
+    if (it != old.end())
+      carried.emplace(it->first, it->second);
+  }
+  return carried;
 }
+
 }  // namespace
 
-namespace {
+// Main thread only; posted work checks `alive` so nothing runs for a destroyed backend.
+struct EmbeddedBackend::PresenceHandlers {
+  std::function<void()> onConnected;
+  bool alive = true;
+};
 
-// Runs `work` now; its failure becomes the task's, as a BackendError.
-template <class F>
-auto Run(F work) -> Task<decltype(work())> {
-  return RunNow([&work] {
-    try {
-      return work();
-    } catch (const BackendError&) {
-      throw;
-    } catch (const std::exception& e) {
-      throw BackendError(BackendError::Code::Internal, e.what());
-    }
+EmbeddedBackend::EmbeddedBackend(const fs::path& dataDir)
+    : dataDir_(dataDir),
+      handlers_(std::make_shared<PresenceHandlers>()),
+      worker_(std::make_unique<WorkerThread>()) {
+  worker_->Every(HEARTBEAT_PERIOD, [this] { KeepPresence(); });
+  worker_->Every(UPKEEP_PERIOD, [this] {
+    if (service_)
+      service_->RunUpkeep();
   });
 }
 
-}  // namespace
+EmbeddedBackend::~EmbeddedBackend() {
+  handlers_->alive = false;
+  worker_->Post([this] { ClosePresence(); });
+  worker_.reset();
+}
 
-EmbeddedBackend::EmbeddedBackend(const std::filesystem::path& dataDir)
-    : userPath_(dataDir / USER_FILE) {}
+template <class F>
+auto EmbeddedBackend::OnWorker(F work) -> Task<std::invoke_result_t<F>> {
+  using T = std::invoke_result_t<F>;
+  try {
+    MainThreadCompletion<T> completion(CurrentScheduler());
+    Task<T> task = completion.task();
+    worker_->Post([completion = std::move(completion), work = std::move(work)]() mutable {
+      completion.Complete(work);
+    });
+    return task;
+  } catch (...) {
+    return Task<T>::FromException(std::current_exception());
+  }
+}
 
 Task<bool> EmbeddedBackend::IsReachableAsync() {
   return Task<bool>::FromResult(true);
 }
 
-Task<FieldMap> EmbeddedBackend::GetUserAsync() {
-  return Run([this] { return Load().value_or(FieldMap{}); });
-}
-
-Task<void> EmbeddedBackend::SetUserAsync(FieldMap fields) {
-  return Run([this, fields = std::move(fields)] {
-    if (fields.empty())
-      return;
-    FieldMap user = Load().value_or(FieldMap{});
-    for (const auto& [name, value] : fields)
-      user[name] = value;
-    Save(user);
-  });
-}
-
-Task<void> EmbeddedBackend::IncrementGoldAsync(std::int64_t delta) {
-  return Run([this, delta] {
-    if (delta == 0)
-      return;
-    FieldMap user = LoadExisting();
-    AddGold(user, delta);
-    Save(user);
-  });
-}
-
-Task<bool> EmbeddedBackend::IncrementGoldOnceAsync(std::int64_t delta, std::string paymentId) {
-  return Run([this, delta, id = std::move(paymentId)] {
-    FieldMap user = LoadExisting();
-    if (!AddGoldOnce(user, delta, id))
-      return false;
-    Save(user);
-    return true;
-  });
-}
-
-std::optional<FieldMap> EmbeddedBackend::Load() const {
-  if (!Files::Exists(userPath_))
-    return std::nullopt;
-  nlohmann::json json = nlohmann::json::parse(Files::ReadFile(userPath_), nullptr, false);
-  if (json.is_discarded())
-    throw BackendError(BackendError::Code::Internal,
-                       "unreadable user document: " + userPath_.string());
-  return FieldsFromJson(json);
-}
-
-FieldMap EmbeddedBackend::LoadExisting() const {
-  std::optional<FieldMap> user = Load();
-  if (!user)
-    throw BackendError(BackendError::Code::NotFound, "no user document");
-  return *std::move(user);
-}
-
-void EmbeddedBackend::Save(const FieldMap& user) const {
-  std::filesystem::create_directories(userPath_.parent_path());
-  Files::WriteFileAtomic(userPath_, FieldsToJson(user).dump());
-}
-
 Task<std::string> EmbeddedBackend::SignInAnonymouslyAsync() {
-  return Task<std::string>::FromException(Unserved());
+  return OnWorker([this] { return SignedIn().uid; });
 }
-Task<std::optional<Document>> EmbeddedBackend::GetAsync(std::string, std::string) {
-  return Task<std::optional<Document>>::FromException(Unserved());
+
+std::string EmbeddedBackend::userId() const {
+  std::lock_guard lock(uidMutex_);
+  return uid_;
 }
-Task<std::vector<Document>> EmbeddedBackend::QueryAsync(backend::Query) {
-  return Task<std::vector<Document>>::FromException(Unserved());
+
+Task<std::optional<Document>> EmbeddedBackend::GetAsync(std::string collection, std::string id) {
+  return OnWorker([this, collection = std::move(collection), id = std::move(id)] {
+    return Service().Get(SignedIn(), collection, id);
+  });
 }
-Task<backend::CommitResult> EmbeddedBackend::CommitAsync(std::vector<backend::Write>) {
-  return Task<backend::CommitResult>::FromException(Unserved());
+
+Task<std::vector<Document>> EmbeddedBackend::QueryAsync(backend::Query query) {
+  return OnWorker(
+      [this, query = std::move(query)] { return Service().RunQuery(SignedIn(), query); });
 }
-Task<nlohmann::json> EmbeddedBackend::CallFunctionAsync(std::string, nlohmann::json) {
-  return Task<nlohmann::json>::FromException(Unserved());
+
+Task<backend::CommitResult> EmbeddedBackend::CommitAsync(std::vector<backend::Write> writes) {
+  return OnWorker(
+      [this, writes = std::move(writes)] { return Service().Commit(SignedIn(), writes); });
+}
+
+Task<nlohmann::json> EmbeddedBackend::CallFunctionAsync(std::string name, nlohmann::json data) {
+  return OnWorker([this, name = std::move(name), data = std::move(data)] {
+    return Service().CallFunction(SignedIn(), name, data);
+  });
+}
+
+void EmbeddedBackend::WatchPresence(std::function<void()> onConnected,
+                                    std::function<void()> /*onDisconnected*/) {
+  handlers_->onConnected = std::move(onConnected);
+  worker_->Post([this, scheduler = &CurrentScheduler()] {
+    presenceScheduler_ = scheduler;
+    OpenPresence();
+    NotifyConnected();
+  });
+}
+
+void EmbeddedBackend::SeedRivals(std::vector<backend::Service::Rival> rivals) {
+  worker_->Post([this, rivals = std::move(rivals)] {
+    for (const backend::Service::Rival& rival : rivals)
+      Service().SeedRival(rival);
+  });
+}
+
+backend::Service& EmbeddedBackend::Service() {
+  if (!service_) {
+    const fs::path database = dataDir_ / DATABASE_FILE;
+    fs::create_directories(database.parent_path());
+    backend::ServiceOptions options;
+    options.instanceId = INSTANCE_ID;
+    service_ = std::make_unique<backend::Service>(backend::OpenStore("sqlite:" + database.string()),
+                                                  std::move(options));
+  }
+  return *service_;
+}
+
+const backend::Caller& EmbeddedBackend::SignedIn() {
+  if (!caller_) {
+    caller_ = SignIn();
+    MigrateOldUserFile(*caller_);
+    std::lock_guard lock(uidMutex_);
+    uid_ = caller_->uid;
+  }
+  return *caller_;
+}
+
+backend::Caller EmbeddedBackend::SignIn() {
+  CredentialStore credentials(dataDir_, CredentialStore::EMBEDDED_KEY);
+  if (std::optional<Credentials> stored = credentials.Load()) {
+    try {
+      return Service().Authenticate(stored->token);
+    } catch (const BackendError& e) {
+      if (e.code() != BackendError::Code::Unauthenticated)
+        throw;
+      log::Warn("the stored backend account is unknown to the database; signing in anew");
+    }
+  }
+  backend::SignInResult account = Service().SignInAnonymously();
+  credentials.Save({account.uid, account.token});
+  return {account.uid};
+}
+
+void EmbeddedBackend::MigrateOldUserFile(const backend::Caller& caller) {
+  const fs::path old = dataDir_ / OLD_USER_FILE;
+  if (!Files::Exists(old))
+    return;
+  FieldMap carried;
+  try {
+    carried = CarriedFields(FieldsFromJson(nlohmann::json::parse(Files::ReadFile(old))));
+  } catch (const std::exception& e) {
+    log::Error("the old user document stays where it is, unreadable: {}: {}", old.string(),
+               e.what());
+    return;
+  }
+  if (!carried.empty()) {
+    backend::Write merge = UserWrite(backend::WriteKind::Merge, caller.uid);
+    merge.fields = std::move(carried);
+    Service().Commit(caller, {merge});
+  }
+  fs::path migrated = old;
+  migrated += OLD_USER_FILE_SUFFIX;
+  fs::rename(old, migrated);
+  log::Info("the old user document moved into the backend database: {}", migrated.string());
+}
+
+void EmbeddedBackend::OpenPresence() {
+  if (presenceOpen_)
+    return;
+  Service().PresenceOpened(SignedIn(), PRESENCE_CONNECTION);
+  presenceOpen_ = true;
+}
+
+void EmbeddedBackend::NotifyConnected() {
+  presenceScheduler_->Post([handlers = handlers_] {
+    if (handlers->alive && handlers->onConnected)
+      handlers->onConnected();
+  });
+}
+
+// Renews the lease, or opens the presence again after a failed attempt.
+void EmbeddedBackend::KeepPresence() {
+  if (!presenceScheduler_)
+    return;
+  if (presenceOpen_) {
+    Service().PresenceHeartbeat(SignedIn(), PRESENCE_CONNECTION);
+    return;
+  }
+  OpenPresence();
+  NotifyConnected();
+}
+
+void EmbeddedBackend::ClosePresence() {
+  if (presenceOpen_)
+    Service().PresenceClosed(*caller_, PRESENCE_CONNECTION);
+  presenceOpen_ = false;
 }
 
 }  // namespace engine

@@ -1,48 +1,85 @@
-// The backend on this machine: the player's user document as one JSON file in the data
-// directory, every change written atomically. Always reachable. Each call does its small file
-// I/O at once and returns a finished task.
+// The backend inside the game: the service core on a SQLite file in the data directory. Every
+// call runs on one worker thread, in the order made, and its task finishes on the main thread;
+// presence heartbeats and the service's upkeep run on the same thread. The first call signs in
+// with the installation's stored account (or creates one). Destroy it before the engine whose
+// scheduler it completes on.
 #pragma once
 
+#include <chrono>
 #include <filesystem>
+#include <memory>
+#include <mutex>
 #include <optional>
+#include <string>
+#include <vector>
 
-#include "platform/Backend.h"
+#include "backend/core/Service.h"
+#include "platform/backend/DocumentBackend.h"
 
 namespace engine {
 
-class EmbeddedBackend : public IBackend {
- public:
-  static constexpr const char* USER_FILE = "Backend/users/local.json";
+class Scheduler;
+class WorkerThread;
 
-  // Keeps the user document at `dataDir`/USER_FILE.
+class EmbeddedBackend : public DocumentBackend {
+ public:
+  static constexpr const char* DATABASE_FILE = "Backend/backend.db";
+  // The user document of earlier versions, carried into the database once at sign-in and then
+  // renamed with OLD_USER_FILE_SUFFIX.
+  static constexpr const char* OLD_USER_FILE = "Backend/users/local.json";
+  static constexpr const char* OLD_USER_FILE_SUFFIX = ".migrated";
+  static constexpr std::chrono::seconds HEARTBEAT_PERIOD{10};
+  static constexpr std::chrono::seconds UPKEEP_PERIOD{5};
+
   explicit EmbeddedBackend(const std::filesystem::path& dataDir);
+  // Finishes the calls already made, then closes the presence ("offline").
+  ~EmbeddedBackend() override;
 
   Task<bool> IsReachableAsync() override;
-  Task<FieldMap> GetUserAsync() override;
-  Task<void> SetUserAsync(FieldMap fields) override;
-  Task<void> IncrementGoldAsync(std::int64_t delta) override;
-  Task<bool> IncrementGoldOnceAsync(std::int64_t delta, std::string paymentId) override;
-
-  // Not served by this interim backend: each fails with Unavailable.
   Task<std::string> SignInAnonymouslyAsync() override;
-  std::string userId() const override { return {}; }
+  std::string userId() const override;
   Task<std::optional<Document>> GetAsync(std::string collection, std::string id) override;
   Task<std::vector<Document>> QueryAsync(backend::Query query) override;
   Task<backend::CommitResult> CommitAsync(std::vector<backend::Write> writes) override;
   Task<nlohmann::json> CallFunctionAsync(std::string name, nlohmann::json data) override;
-  void WatchPresence(std::function<void()>, std::function<void()>) override {}
+  // The presence stays open until the backend is destroyed; `onDisconnected` is never called.
+  void WatchPresence(std::function<void()> onConnected,
+                     std::function<void()> onDisconnected = {}) override;
 
-  const std::filesystem::path& userPath() const { return userPath_; }
+  // Adds the computer-made rivals whose ids do not exist yet, after the calls already made;
+  // a failure is logged.
+  void SeedRivals(std::vector<backend::Service::Rival> rivals);
 
  private:
-  // The stored fields; nullopt without a file. An unreadable file is an Internal error and
-  // stays as it is.
-  std::optional<FieldMap> Load() const;
-  // The stored fields; NotFound without a file.
-  FieldMap LoadExisting() const;
-  void Save(const FieldMap& user) const;
+  struct PresenceHandlers;
 
-  std::filesystem::path userPath_;
+  // Runs `work` on the worker; the task finishes with its outcome on the main thread.
+  template <class F>
+  auto OnWorker(F work) -> Task<std::invoke_result_t<F>>;
+
+  // Worker only.
+  backend::Service& Service();
+  const backend::Caller& SignedIn();
+  backend::Caller SignIn();
+  void MigrateOldUserFile(const backend::Caller& caller);
+  void OpenPresence();
+  void NotifyConnected();
+  void KeepPresence();
+  void ClosePresence();
+
+  std::filesystem::path dataDir_;
+  std::shared_ptr<PresenceHandlers> handlers_;  // main thread
+
+  mutable std::mutex uidMutex_;
+  std::string uid_;
+
+  // Worker only.
+  std::unique_ptr<backend::Service> service_;
+  std::optional<backend::Caller> caller_;
+  Scheduler* presenceScheduler_ = nullptr;  // set once presence is watched
+  bool presenceOpen_ = false;
+
+  std::unique_ptr<WorkerThread> worker_;
 };
 
 }  // namespace engine

@@ -1,12 +1,8 @@
-// The embedded backend on a real data directory: the user document survives a restart, merges
-// keep other fields, increments need the document, payments apply once, and an unreadable
-// document is reported and left alone.
-#include <gtest/gtest.h>
-#include <unistd.h>
-
-#include <filesystem>
+// The embedded backend's own duties: the user document of earlier versions carried into the
+// database once (an unreadable one left where it is), and rivals seeded once.
 #include <fstream>
 
+#include "platform/backend/BackendLoop.h"
 #include "platform/backend/EmbeddedBackend.h"
 #include "platform/core/Files.h"
 
@@ -15,81 +11,68 @@ namespace fs = std::filesystem;
 
 namespace {
 
-struct EmbeddedBackendFixture : ::testing::Test {
-  fs::path dir =
-      fs::temp_directory_path() / ("siege-backend-" + std::to_string(::getpid()) + "-" +
-                                   ::testing::UnitTest::GetInstance()->current_test_info()->name());
-  void SetUp() override { fs::remove_all(dir); }
-  void TearDown() override { fs::remove_all(dir); }
-
-  // A fresh instance each time, as after a restart.
-  EmbeddedBackend Backend() const { return EmbeddedBackend(dir); }
-  std::int64_t Gold() const { return IntField(Backend().GetUserAsync().Result(), "gold", -1); }
-};
-
-BackendError::Code CodeOf(Task<void> task) {
-  try {
-    task.Result();
-  } catch (const BackendError& e) {
-    return e.code();
+struct EmbeddedBackendFixture : BackendLoop {
+  fs::path OldFile() const { return dataDir / EmbeddedBackend::OLD_USER_FILE; }
+  fs::path MigratedFile() const {
+    return OldFile().string() + EmbeddedBackend::OLD_USER_FILE_SUFFIX;
   }
-  ADD_FAILURE() << "no BackendError";
-  return BackendError::Code::Internal;
-}
+  void WriteOldFile(const std::string& bytes) const {
+    fs::create_directories(OldFile().parent_path());
+    std::ofstream(OldFile(), std::ios::binary) << bytes;
+  }
+};
 
 }  // namespace
 
-TEST_F(EmbeddedBackendFixture, UserDocumentKeepsTypedFieldsAcrossRestartsAndMerges) {
-  EXPECT_TRUE(Backend().IsReachableAsync().Result());
-  EXPECT_TRUE(Backend().GetUserAsync().Result().empty()) << "no document yet";
+TEST_F(EmbeddedBackendFixture, TheOldUserFileMovesIntoTheDatabaseOnce) {
+  WriteOldFile(R"({"gold": 1200, "paymentIdsJson": "[\"stage_reward:1_5\"]", "gem": 3})");
+  {
+    EmbeddedBackend backend(dataDir);
+    const FieldMap user = Await(backend.GetUserAsync());
+    EXPECT_EQ(user, (FieldMap{{"gold", std::int64_t{1200}},
+                              {"paymentIdsJson", std::string(R"(["stage_reward:1_5"])")}}));
+    EXPECT_FALSE(Await(backend.IncrementGoldOnceAsync(500, "stage_reward:1_5")))
+        << "a payment made before the move stays applied";
+    Await(backend.IncrementGoldAsync(-200));
+  }
+  EXPECT_FALSE(fs::exists(OldFile()));
+  EXPECT_TRUE(fs::exists(MigratedFile())) << "nothing is deleted";
 
-  Backend()
-      .SetUserAsync({{"gold", std::int64_t{5}},
-                     {"gem", std::int64_t{2}},
-                     {"name", std::string("ナイト")},
-                     {"isTestAcount", false},
-                     {"ratio", 0.25},
-                     {"lastChanged", Timestamp{946684800000000}},
-                     {"note", std::monostate{}}})
-      .Result();
-  Backend().SetUserAsync({{"gem", std::int64_t{9}}}).Result();
-  Backend().SetUserAsync({}).Result();
-
-  FieldMap user = Backend().GetUserAsync().Result();
-  FieldMap expected{{"gold", std::int64_t{5}},
-                    {"gem", std::int64_t{9}},
-                    {"name", std::string("ナイト")},
-                    {"isTestAcount", false},
-                    {"ratio", 0.25},
-                    {"lastChanged", Timestamp{946684800000000}},
-                    {"note", std::monostate{}}};
-  EXPECT_EQ(user, expected);
+  EmbeddedBackend restarted(dataDir);
+  EXPECT_EQ(IntField(Await(restarted.GetUserAsync()), "gold"), 1000) << "carried only once";
 }
 
-TEST_F(EmbeddedBackendFixture, GoldIncrementsNeedTheDocumentAndPaymentsApplyOnce) {
-  EXPECT_EQ(CodeOf(Backend().IncrementGoldAsync(100)), BackendError::Code::NotFound);
-  Backend().IncrementGoldAsync(0).Result();
-  EXPECT_FALSE(fs::exists(Backend().userPath())) << "a zero increment writes nothing";
-
-  Backend().SetUserAsync({{"gold", std::int64_t{10}}}).Result();
-  Backend().IncrementGoldAsync(100).Result();
-  Backend().IncrementGoldAsync(-30).Result();
-  EXPECT_EQ(Gold(), 80);
-
-  EXPECT_TRUE(Backend().IncrementGoldOnceAsync(500, "stage_reward:1_5").Result());
-  EXPECT_FALSE(Backend().IncrementGoldOnceAsync(500, "stage_reward:1_5").Result());
-  EXPECT_TRUE(Backend().IncrementGoldOnceAsync(300, "stage_reward:1_10").Result());
-  EXPECT_EQ(Gold(), 880);
-  EXPECT_THROW(Backend().IncrementGoldOnceAsync(1, "").Result(), BackendError);
-}
-
-TEST_F(EmbeddedBackendFixture, AnUnreadableDocumentFailsEveryCallAndIsLeftAlone) {
-  Backend().SetUserAsync({{"gold", std::int64_t{1}}}).Result();
+TEST_F(EmbeddedBackendFixture, AnUnreadableOldUserFileIsLeftAlone) {
   for (const char* bytes : {"{\"gold\":", "[1,2]", "{\"gold\":[1]}"}) {
     SCOPED_TRACE(bytes);
-    std::ofstream(Backend().userPath(), std::ios::binary | std::ios::trunc) << bytes;
-    EXPECT_THROW(Backend().GetUserAsync().Result(), BackendError);
-    EXPECT_EQ(CodeOf(Backend().IncrementGoldAsync(5)), BackendError::Code::Internal);
-    EXPECT_EQ(Files::ReadFile(Backend().userPath()), bytes);
+    fs::remove_all(dataDir);
+    WriteOldFile(bytes);
+    EmbeddedBackend backend(dataDir);
+    EXPECT_TRUE(Await(backend.GetUserAsync()).empty()) << "the game still starts";
+    EXPECT_EQ(Files::ReadFile(OldFile()), bytes);
   }
+}
+
+TEST_F(EmbeddedBackendFixture, RivalsAreSeededOnceAndReadyToBeMatched) {
+  backend::Service::Rival rival{.uid = "rival-knight",
+                                .name = "ナイト",
+                                .rank = 620,
+                                .craftEntityJson = R"({"CraftItems": [], "MiniCrystals": []})"};
+  {
+    EmbeddedBackend backend(dataDir);
+    backend.SeedRivals({rival});
+    Await(backend.SignInAnonymouslyAsync());
+  }
+  EmbeddedBackend restarted(dataDir);
+  rival.name = "renamed";
+  restarted.SeedRivals({rival});
+
+  backend::Query ready;
+  ready.collection = "status";
+  ready.filters.push_back({"isOnlineBattleReady", backend::FilterOp::Equal, true});
+  std::vector<Document> found = Await(restarted.QueryAsync(ready));
+  ASSERT_EQ(found.size(), 1u);
+  EXPECT_EQ(found[0].id, "rival-knight");
+  EXPECT_EQ(found[0].fields.at("name"), FieldValue(std::string("ナイト")));
+  EXPECT_EQ(found[0].fields.at("state"), FieldValue(std::string("offline")));
 }
