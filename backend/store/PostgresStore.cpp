@@ -291,6 +291,9 @@ void Backoff(int attempt) {
 }
 
 thread_local bool inWriteTxn = false;
+// Connections this thread holds: a thread that already holds one never waits for another (a
+// read of the store inside a write transaction), which would deadlock a full pool.
+thread_local int heldConnections = 0;
 
 }  // namespace
 
@@ -302,8 +305,11 @@ struct PgConnection {
 // A connection taken from the pool for one call; dropped instead of returned when it was lost.
 class PostgresStore::Lease {
  public:
-  explicit Lease(PostgresStore& store) : store_(store), connection_(store.TakeConnection()) {}
+  explicit Lease(PostgresStore& store) : store_(store), connection_(store.TakeConnection()) {
+    ++heldConnections;
+  }
   ~Lease() {
+    --heldConnections;
     if (lost_)
       store_.DropConnection();
     else
@@ -348,7 +354,8 @@ PostgresStore::~PostgresStore() = default;
 std::unique_ptr<PgConnection> PostgresStore::TakeConnection() {
   {
     std::unique_lock lock(poolMutex_);
-    connectionFree_.wait(lock, [this] { return !idle_.empty() || open_ < maxConnections_; });
+    connectionFree_.wait(
+        lock, [this] { return !idle_.empty() || open_ < maxConnections_ || heldConnections > 0; });
     if (!idle_.empty()) {
       std::unique_ptr<PgConnection> connection = std::move(idle_.back());
       idle_.pop_back();

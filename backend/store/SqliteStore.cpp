@@ -64,6 +64,14 @@ std::string CheckedSynchronous(const std::string& mode) {
   throw Error(Error::Code::InvalidArgument, "unknown SQLite synchronous mode: " + mode);
 }
 
+// Readers beside the writer need the write-ahead log; a file system without shared memory
+// refuses it.
+void SwitchToWal(SqliteDb& db) {
+  SqliteStatement mode = db.Prepare("PRAGMA journal_mode = WAL");
+  if (!mode.Step() || mode.Text(0) != "wal")
+    throw Error(Error::Code::Unavailable, "sqlite: the database cannot use a write-ahead log");
+}
+
 void CreateSchema(SqliteDb& db) {
   db.Exec(
       "CREATE TABLE IF NOT EXISTS documents ("
@@ -192,7 +200,7 @@ SqliteStore::SqliteStore(const std::string& path, const StoreOptions& options) {
   const std::string synchronous = CheckedSynchronous(options.sqliteSynchronous);
   writer_ = std::make_unique<SqliteDb>(path, true);
   writer_->Exec("PRAGMA busy_timeout = " + std::to_string(kBusyTimeoutMs));
-  writer_->Exec("PRAGMA journal_mode = WAL");
+  SwitchToWal(*writer_);
   writer_->Exec("PRAGMA synchronous = " + synchronous);
   CreateSchema(*writer_);
   const int readers = std::max(1, options.sqliteReaders);

@@ -138,6 +138,21 @@ TEST_P(TransactionsTest, MergeIfVersionLetsOneOfConcurrentLockersWin) {
   EXPECT_EQ(store().Get("status", "defender")->version, 2);
 }
 
+TEST_P(TransactionsTest, AReadOfTheStoreInsideAWriteDoesNotWaitForItself) {
+  StoreOptions one;
+  one.sqliteReaders = 1;
+  one.postgresConnections = 1;
+  std::unique_ptr<IStore> small = OpenAnother(one);
+  Increment(*small, "c");
+  small->Write([&](WriteTxn& txn) {
+    txn.Put("counters", "c", {{"n", std::int64_t{5}}}, 2, Timestamp{1});
+    EXPECT_EQ(Count(*small, "c"), 1) << "the store reads what is committed";
+  });
+  EXPECT_EQ(Count(*small, "c"), 5);
+  EXPECT_THROW(small->Write([&](WriteTxn&) { small->Write([](WriteTxn&) {}); }), Error)
+      << "a transaction inside a transaction would wait for itself";
+}
+
 SIEGE_STORE_ENGINES(TransactionsTest);
 
 }  // namespace
