@@ -1,23 +1,18 @@
 #include "online/BattleMatch.h"
 
-#include <cmath>
 #include <stdexcept>
 
+#include "backend/protocol/Stakes.h"
 #include "online/CollectionExtensions.h"
 #include "online/FirestoreAPI.h"
 #include "online/OnlineRandom.h"
 #include "platform/backend/FieldJson.h"
 #include "platform/core/Log.h"
-#include "shell/FormatMod.h"
 
 namespace {
 
 using engine::Document;
 using engine::Task;
-
-// Gold a three-star win pays.
-constexpr int kDepositGold = 1200;
-constexpr int kMaxStar = 3;
 
 std::string TextField(const engine::FieldMap& fields, const char* name) {
   auto found = fields.find(name);
@@ -29,6 +24,12 @@ std::string TextField(const engine::FieldMap& fields, const char* name) {
 
 }  // namespace
 
+engine::IBackend& BattleMatch::Db() const {
+  if (!db_)
+    throw std::logic_error("BattleMatch::Init が呼ばれていません。");
+  return *db_;
+}
+
 void BattleMatch::Init(int myRank, ::RandomSeedRangeListEntity randomSeedRangeList,
                        std::string levelEntityJson, std::string unitProductionDictEntityJson,
                        const PlayerObserver& playerObserverReadOnly) {
@@ -37,6 +38,7 @@ void BattleMatch::Init(int myRank, ::RandomSeedRangeListEntity randomSeedRangeLi
   levelEntityJson_ = std::move(levelEntityJson);
   unitProductionDictEntityJson_ = std::move(unitProductionDictEntityJson);
   playerObserverReadOnly_ = &playerObserverReadOnly;
+  db_ = engine::CurrentBackendPtr();
   userId_ = FirestoreAPI::userId();
 }
 
@@ -52,22 +54,22 @@ Task<std::optional<UserDoc>> BattleMatch::SearchAsync() {
     engine::log::Info("マッチングデータがありません。");
     co_return std::nullopt;
   }
-  auto [locked, snapshot, status] = co_await LockIsInBattleAsync(*candidate);
-  if (!locked) {
+  // No structured bindings across a suspension: GCC 12 mishandles them in coroutines.
+  std::tuple<bool, Document, StatusDoc> lock = co_await LockIsInBattleAsync(*candidate);
+  if (!std::get<0>(lock)) {
     engine::log::Info("マッチングのロック失敗！");
     co_return std::nullopt;
   }
-  RandomStatusSnapshot_ = std::move(snapshot);
-  EnemyStatusDoc_ = std::move(status);
-  enemyUserSnap_ =
-      co_await engine::CurrentBackend().GetAsync(FirestoreAPI::PATH_USERS, candidate->id);
+  RandomStatusSnapshot_ = std::move(std::get<1>(lock));
+  EnemyStatusDoc_ = std::move(std::get<2>(lock));
+  enemyUserSnap_ = co_await Db().GetAsync(FirestoreAPI::PATH_USERS, candidate->id);
   co_return ToDocument<UserDoc>(enemyUserSnap_ ? enemyUserSnap_->fields : engine::FieldMap{});
 }
 
 Task<BattleResultResponse> BattleMatch::FinishAsync(int star) {
   if (rewardDepositId_.empty())
     throw std::logic_error("対戦相手がロックされていません。");
-  if (star < 0 || star > kMaxStar)
+  if (star < 0 || star > backend::kMaxStar)
     throw std::invalid_argument("星の数は 0 から 3 です。");
   const engine::FieldMap& enemyUser = enemyUserSnap_ ? enemyUserSnap_->fields : engine::FieldMap{};
   BattleResultRequest request;
@@ -86,7 +88,7 @@ Task<BattleResultResponse> BattleMatch::FinishAsync(int star) {
   request.OpponentRank = EnemyStatusDoc_.Rank;
   request.OpponentCraftEntityJson = TextField(enemyUser, FirestoreAPI::FIELD_CRAFT_ENTITY_JSON);
   request.OpponentLevelEntityJson = TextField(enemyUser, FirestoreAPI::FIELD_LEVEL_ENTITY_JSON);
-  nlohmann::json result = co_await engine::CurrentBackend().CallFunctionAsync(
+  nlohmann::json result = co_await Db().CallFunctionAsync(
       FirestoreAPI::FUNC_BATTLE_FINISH, engine::FieldsToJson(ToDictinary(request)));
   co_return BattleResultResponse::FromResult(result);
 }
@@ -96,20 +98,43 @@ BattleResultDto BattleMatch::CalcBattleResult(int star) const {
 }
 
 BattleResultDto BattleMatch::CalcBattleResult(int star, const ::RewardDepositDoc& deposit) {
+  backend::BattleReward reward =
+      backend::CalcBattleResult(star, deposit.VictoryRank, deposit.DefeatRank, deposit.Gold);
   BattleResultDto result;
   result.Star = star;
-  if (star >= 1)
-    result.Rank = FormatMod::ToRankInt(deposit.VictoryRank * star / 3.0);
-  else
-    result.Rank = FormatMod::ToRankInt(deposit.DefeatRank);
-  result.Gold = FormatMod::ToGoldInt(static_cast<float>(star * deposit.Gold) / 3.0f);
+  result.Rank = reward.rank;
+  result.Gold = reward.gold;
   return result;
 }
 
 std::pair<double, double> BattleMatch::GetRewardRank(int defenceRankA, int offenceRankB) {
-  double a = static_cast<double>(static_cast<float>(defenceRankA - offenceRankB) / 400.0f);
-  double expected = 1.0 / (std::pow(10.0, a) + 1.0);
-  return {(1.0 - expected) * 60.0, (0.0 - expected) * 40.0};
+  backend::RewardRank stakes = backend::GetRewardRank(defenceRankA, offenceRankB);
+  return {stakes.victory, stakes.defeat};
+}
+
+Task<bool> BattleMatch::LockAttemptAsync(FirestoreTransaction& transaction, std::string opponentUid,
+                                         Document& snapshot, StatusDoc& status) const {
+  std::optional<Document> read =
+      co_await transaction.GetAsync(FirestoreAPI::PATH_STATUS, opponentUid);
+  if (!read)
+    throw engine::BackendError(engine::BackendError::Code::NotFound,
+                               "対戦相手のステータスがありません。");
+  snapshot = *read;
+  status = ToDocument<StatusDoc>(read->fields);
+  if (status.IsInBattle)
+    co_return false;
+  backend::Write lock;
+  lock.kind = backend::WriteKind::Merge;
+  lock.collection = FirestoreAPI::PATH_STATUS;
+  lock.id = opponentUid;
+  lock.fields[FirestoreAPI::FIELD_IS_IN_BATTLE] = true;
+  lock.fields[FirestoreAPI::FIELD_BATTLE_RANDOM] =
+      std::int64_t{randomSeedRangeList_.GetRandom(status.Rank)};
+  lock.transforms.push_back({FirestoreAPI::FIELD_LAST_BEING_ATTACKED,
+                             backend::FieldTransform::Kind::ServerTimestamp,
+                             {}});
+  transaction.Write(std::move(lock));
+  co_return true;
 }
 
 Task<std::tuple<bool, Document, StatusDoc>> BattleMatch::LockIsInBattleAsync(
@@ -117,38 +142,19 @@ Task<std::tuple<bool, Document, StatusDoc>> BattleMatch::LockIsInBattleAsync(
   Document snapshot;
   StatusDoc status;
   const std::string opponentUid = enemyStatusSnapshot.id;
-  bool locked = co_await FirestoreAPI::RunTransactionAsync<bool>(
-      [&](FirestoreTransaction& transaction) -> Task<bool> {
-        std::optional<Document> read =
-            co_await transaction.GetAsync(FirestoreAPI::PATH_STATUS, opponentUid);
-        if (!read)
-          throw engine::BackendError(engine::BackendError::Code::NotFound,
-                                     "対戦相手のステータスがありません。");
-        snapshot = *read;
-        status = ToDocument<StatusDoc>(read->fields);
-        if (status.IsInBattle)
-          co_return false;
-        backend::Write lock;
-        lock.kind = backend::WriteKind::Merge;
-        lock.collection = FirestoreAPI::PATH_STATUS;
-        lock.id = opponentUid;
-        lock.fields = {{FirestoreAPI::FIELD_IS_IN_BATTLE, true},
-                       {FirestoreAPI::FIELD_BATTLE_RANDOM,
-                        std::int64_t{randomSeedRangeList_.GetRandom(status.Rank)}}};
-        lock.transforms.push_back({FirestoreAPI::FIELD_LAST_BEING_ATTACKED,
-                                   backend::FieldTransform::Kind::ServerTimestamp,
-                                   {}});
-        transaction.Write(std::move(lock));
-        co_return true;
-      });
+  std::function<Task<bool>(FirestoreTransaction&)> lockOnce =
+      [&](FirestoreTransaction& transaction) {
+        return LockAttemptAsync(transaction, opponentUid, snapshot, status);
+      };
+  bool locked = co_await FirestoreAPI::RunTransactionAsync<bool>(db_, std::move(lockOnce));
   if (locked) {
-    auto [victory, defeat] = GetRewardRank(status.Rank, myRank_);
+    std::pair<double, double> stakes = GetRewardRank(status.Rank, myRank_);
     ::RewardDepositDoc deposit;
     deposit.Uid = userId_;
     deposit.OpponentUid = opponentUid;
-    deposit.VictoryRank = victory;
-    deposit.DefeatRank = defeat;
-    deposit.Gold = kDepositGold;
+    deposit.VictoryRank = stakes.first;
+    deposit.DefeatRank = stakes.second;
+    deposit.Gold = backend::kDepositGold;
     deposit.LevelEntityJson = levelEntityJson_;
     deposit.UnitProductionDictEntityJson = unitProductionDictEntityJson_;
     deposit.Name = playerObserverReadOnly_->Name.Value();
@@ -161,7 +167,7 @@ Task<std::tuple<bool, Document, StatusDoc>> BattleMatch::LockIsInBattleAsync(
     create.fields = ToDictinary(deposit);
     std::vector<backend::Write> writes;
     writes.push_back(std::move(create));
-    backend::CommitResult result = co_await engine::CurrentBackend().CommitAsync(std::move(writes));
+    backend::CommitResult result = co_await Db().CommitAsync(std::move(writes));
     rewardDepositId_ = result.writes.at(0).id;
     RewardDepositDoc_ = std::move(deposit);
   }
@@ -169,9 +175,12 @@ Task<std::tuple<bool, Document, StatusDoc>> BattleMatch::LockIsInBattleAsync(
 }
 
 Task<std::optional<Document>> BattleMatch::FetchRandomSnapAsync() {
+  std::optional<Document> candidate;
   if (OnlineRandom::Range(0, 2) == 0)
-    co_return co_await FeatchOpponentByRandomAsync(RANDOM_LIMIT);
-  co_return co_await FeatchOpponentOrderByLastBeingAttackedAsync(LAST_BEING_ATTACKED_LIMIT);
+    candidate = co_await FeatchOpponentByRandomAsync(RANDOM_LIMIT);
+  else
+    candidate = co_await FeatchOpponentOrderByLastBeingAttackedAsync(LAST_BEING_ATTACKED_LIMIT);
+  co_return candidate;
 }
 
 Task<std::optional<Document>> BattleMatch::FeatchOpponentByRandomAsync(int limit) {
@@ -180,21 +189,23 @@ Task<std::optional<Document>> BattleMatch::FeatchOpponentByRandomAsync(int limit
   above.filters.push_back({FirestoreAPI::FIELD_BATTLE_RANDOM, backend::FilterOp::Greater, seed});
   above.orderBy = backend::OrderBy{FirestoreAPI::FIELD_BATTLE_RANDOM, false};
   above.limit = limit;
-  if (std::optional<Document> found = co_await QueryFirstOfOthersAsync(std::move(above)))
+  std::optional<Document> found = co_await QueryFirstOfOthersAsync(std::move(above));
+  if (found)
     co_return found;
   backend::Query below = OpponentQuery();
   below.filters.push_back(
       {FirestoreAPI::FIELD_BATTLE_RANDOM, backend::FilterOp::LessOrEqual, seed});
   below.orderBy = backend::OrderBy{FirestoreAPI::FIELD_BATTLE_RANDOM, true};
   below.limit = limit;
-  co_return co_await QueryFirstOfOthersAsync(std::move(below));
+  found = co_await QueryFirstOfOthersAsync(std::move(below));
+  co_return found;
 }
 
 Task<std::optional<Document>> BattleMatch::FeatchOpponentOrderByLastBeingAttackedAsync(int limit) {
   backend::Query query = OpponentQuery();
   query.orderBy = backend::OrderBy{FirestoreAPI::FIELD_LAST_BEING_ATTACKED, false};
   query.limit = limit;
-  std::vector<Document> documents = co_await engine::CurrentBackend().QueryAsync(std::move(query));
+  std::vector<Document> documents = co_await Db().QueryAsync(std::move(query));
   std::erase_if(documents, [&](const Document& document) { return document.id == userId_; });
   co_return LinqExtensionMethod::RandomOrDefault(documents);
 }
@@ -205,7 +216,8 @@ backend::Query BattleMatch::OpponentQuery() {
   query.filters = {
       {FirestoreAPI::FIELD_IS_IN_BATTLE, backend::FilterOp::Equal, false},
       {FirestoreAPI::FIELD_IS_ONLINE_BATTLE_READY, backend::FilterOp::Equal, true},
-      {FirestoreAPI::FIELD_STATE, backend::FilterOp::Equal, std::string("offline")},
+      {FirestoreAPI::FIELD_STATE, backend::FilterOp::Equal,
+       std::string(FirestoreAPI::STATE_OFFLINE)},
   };
   return query;
 }
@@ -219,5 +231,6 @@ std::optional<Document> BattleMatch::FirstOfOthers(std::vector<Document> documen
 }
 
 Task<std::optional<Document>> BattleMatch::QueryFirstOfOthersAsync(backend::Query query) {
-  co_return FirstOfOthers(co_await engine::CurrentBackend().QueryAsync(std::move(query)));
+  std::vector<Document> documents = co_await Db().QueryAsync(std::move(query));
+  co_return FirstOfOthers(std::move(documents));
 }

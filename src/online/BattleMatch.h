@@ -5,6 +5,7 @@
 // the backend does.
 #pragma once
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <tuple>
@@ -12,6 +13,7 @@
 
 #include "battle/result/BattleResultDto.h"
 #include "online/BattleResultMessages.h"
+#include "online/FirestoreTransaction.h"
 #include "online/PlayerObserver.h"
 #include "online/RandomSeedRange.h"
 #include "online/RewardDepositDoc.h"
@@ -25,6 +27,7 @@ class BattleMatch {
   static constexpr int RANDOM_LIMIT = 2;
   static constexpr int LAST_BEING_ATTACKED_LIMIT = 4;
 
+  // Takes the current backend and its signed-in player for every later call.
   void Init(int myRank, ::RandomSeedRangeListEntity randomSeedRangeList,
             std::string levelEntityJson, std::string unitProductionDictEntityJson,
             const PlayerObserver& playerObserverReadOnly);
@@ -65,12 +68,18 @@ class BattleMatch {
   const ::RewardDepositDoc& RewardDepositDoc() const { return RewardDepositDoc_; }
 
  private:
+  engine::IBackend& Db() const;
+  // One run of the lock transaction: reads the opponent's status into `snapshot` and
+  // `status` and queues the lock unless someone holds the opponent.
+  engine::Task<bool> LockAttemptAsync(FirestoreTransaction& transaction, std::string opponentUid,
+                                      engine::Document& snapshot, StatusDoc& status) const;
   // The common filter of both strategies.
   static backend::Query OpponentQuery();
   // The first document that is not the player's own.
   std::optional<engine::Document> FirstOfOthers(std::vector<engine::Document> documents) const;
   engine::Task<std::optional<engine::Document>> QueryFirstOfOthersAsync(backend::Query query);
 
+  std::shared_ptr<engine::IBackend> db_;
   std::string userId_;
   int myRank_ = 0;
   ::RandomSeedRangeListEntity randomSeedRangeList_;

@@ -58,6 +58,26 @@ std::vector<std::string> PaymentIds(const FieldMap& user) {
   return ids.get<std::vector<std::string>>();
 }
 
+// One attempt of a pay-once update.
+Task<bool> PayOnceAsync(FirestoreTransaction& transaction, std::int64_t gold,
+                        std::string paymentId) {
+  std::optional<engine::Document> user =
+      co_await transaction.GetAsync(FirestoreAPI::PATH_USERS, FirestoreAPI::userId());
+  if (!user)
+    throw BackendError(BackendError::Code::NotFound, "ユーザーのドキュメントがありません。");
+  std::vector<std::string> ids = PaymentIds(user->fields);
+  if (std::find(ids.begin(), ids.end(), paymentId) != ids.end())
+    co_return false;
+  ids.push_back(paymentId);
+  FieldMap fields;
+  fields[FirestoreAPI::FIELD_PAYMENT_IDS_JSON] = nlohmann::json(ids).dump();
+  backend::Write write = UserWrite(backend::WriteKind::Update, std::move(fields));
+  if (gold != 0)
+    write.transforms.push_back(Increment(FirestoreAPI::FIELD_GOLD, gold));
+  transaction.Write(std::move(write));
+  co_return true;
+}
+
 std::function<void()>& ConnectedHandler() {
   static std::function<void()> handler;
   return handler;
@@ -133,22 +153,12 @@ Task<void> FirestoreAPI::UpdateGold(int gold) {
 Task<bool> FirestoreAPI::UpdateGoldOnceAsync(std::int64_t gold, std::string paymentId) {
   if (paymentId.empty())
     throw BackendError(BackendError::Code::InvalidArgument, "支払い ID が空です。");
-  co_return co_await RunTransactionAsync<bool>(
-      [gold, paymentId](FirestoreTransaction& transaction) -> Task<bool> {
-        std::optional<engine::Document> user = co_await transaction.GetAsync(PATH_USERS, userId());
-        if (!user)
-          throw BackendError(BackendError::Code::NotFound, "ユーザーのドキュメントがありません。");
-        std::vector<std::string> ids = PaymentIds(user->fields);
-        if (std::find(ids.begin(), ids.end(), paymentId) != ids.end())
-          co_return false;
-        ids.push_back(paymentId);
-        backend::Write write = UserWrite(backend::WriteKind::Update,
-                                         {{FIELD_PAYMENT_IDS_JSON, nlohmann::json(ids).dump()}});
-        if (gold != 0)
-          write.transforms.push_back(Increment(FIELD_GOLD, gold));
-        transaction.Write(std::move(write));
-        co_return true;
-      });
+  std::function<Task<bool>(FirestoreTransaction&)> pay =
+      [gold, paymentId](FirestoreTransaction& transaction) {
+        return PayOnceAsync(transaction, gold, paymentId);
+      };
+  bool applied = co_await RunTransactionAsync<bool>(std::move(pay));
+  co_return applied;
 }
 
 Task<std::vector<ItemRanking>> FirestoreAPI::GetRankingAsync(int limit) {

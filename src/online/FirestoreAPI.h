@@ -5,6 +5,8 @@
 #pragma once
 
 #include <functional>
+#include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -38,6 +40,7 @@ class FirestoreAPI {
   // The stage-reward payment ids already applied to the user document (JSON array text).
   static constexpr const char* FIELD_PAYMENT_IDS_JSON = "paymentIdsJson";
   static constexpr const char* STATE_ONLINE = "online";
+  static constexpr const char* STATE_OFFLINE = "offline";
   // 2000-01-01 00:00:00 UTC: "never attacked" for a newly registered player.
   static constexpr backend::Timestamp DEFAULT_LAST_BEING_ATTACKED_DATE_TIME{946684800LL * 1000000};
   static constexpr int HISTORY_LIMIT = 5;
@@ -95,6 +98,13 @@ class FirestoreAPI {
   // callable more than once.
   template <class T>
   static engine::Task<T> RunTransactionAsync(
+      std::function<engine::Task<T>(FirestoreTransaction&)> fn) {
+    return RunTransactionAsync<T>(engine::CurrentBackendPtr(), std::move(fn));
+  }
+  // The same on `db`.
+  template <class T>
+  static engine::Task<T> RunTransactionAsync(
+      std::shared_ptr<engine::IBackend> db,
       std::function<engine::Task<T>(FirestoreTransaction&)> fn);
 
  private:
@@ -105,10 +115,13 @@ class FirestoreAPI {
 
 template <class T>
 engine::Task<T> FirestoreAPI::RunTransactionAsync(
+    std::shared_ptr<engine::IBackend> db,
     std::function<engine::Task<T>(FirestoreTransaction&)> fn) {
   static_assert(!std::is_void_v<T>, "answer engine::Unit from a transaction without a result");
+  if (!db)
+    throw std::logic_error("no backend for the transaction");
   for (int attempt = 1;; ++attempt) {
-    engine::IBackend& backend = engine::CurrentBackend();
+    engine::IBackend& backend = *db;
     FirestoreTransaction transaction(backend);
     T answer = co_await fn(transaction);
     std::vector<backend::Write> writes = transaction.Writes();

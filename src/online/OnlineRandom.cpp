@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <random>
+#include <stdexcept>
 
 namespace {
 
@@ -21,8 +22,12 @@ std::mt19937& ClockSeeded() {
 int OnlineRandom::Range(int min, int maxExclusive) {
   if (maxExclusive <= min)
     return min;
-  if (CustomDraw())
-    return CustomDraw()(min, maxExclusive);
+  if (CustomDraw()) {
+    int drawn = CustomDraw()(min, maxExclusive);
+    if (drawn < min || drawn >= maxExclusive)
+      throw std::logic_error("a replaced draw left its range");
+    return drawn;
+  }
   return std::uniform_int_distribution<int>(min, maxExclusive - 1)(ClockSeeded());
 }
 

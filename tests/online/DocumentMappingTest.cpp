@@ -112,11 +112,11 @@ TEST(DocumentMappingTest, ToDocumentRejectsValuesThatDoNotFitTheirProperty) {
 }
 
 TEST(DocumentMappingTest, DefaultsFillOnlyTheMissingUnskippedFields) {
-  ForcedDraws draws({6});
+  ForcedDraws draws;
   DefeaultMergeResult fresh = CreateDefaultMergeAndDiffDict<StatusDoc>({});
   FieldMap expected{{"isInBattle", false},
                     {"rank", std::int64_t{500}},
-                    {"battleRandom", std::int64_t{7}},
+                    {"battleRandom", std::int64_t{1}},
                     {"isOnlineBattleReady", false},
                     {"name", std::string()}};
   EXPECT_EQ(fresh.Difference, expected) << "no state, lastChanged or lastBeingAttacked";

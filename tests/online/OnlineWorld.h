@@ -1,0 +1,182 @@
+// Test fixture: a headless engine whose loop finishes backend tasks, and a backend world of
+// players. The same cases run on every kind of world; the test's player is the current
+// backend.
+#pragma once
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <thread>
+
+#include "backend/core/Service.h"
+#include "backend/store/Store.h"
+#include "online/FirestoreAPI.h"
+#include "online/StatusDoc.h"
+#include "online/UserDoc.h"
+#include "platform/Backend.h"
+#include "platform/EngineSetup.h"
+#include "platform/core/Engine.h"
+#include "platform/headless/HeadlessPlatform.h"
+#include "tests/online/CoreBackend.h"
+
+enum class WorldKind { Core };
+
+inline std::string WorldName(const ::testing::TestParamInfo<WorldKind>& info) {
+  switch (info.param) {
+    case WorldKind::Core:
+      return "Core";
+  }
+  return "Unknown";
+}
+
+// The players of one backend.
+class OnlineWorld {
+ public:
+  virtual ~OnlineWorld() = default;
+  // A new player that has signed in.
+  virtual std::shared_ptr<engine::IBackend> NewPlayer() = 0;
+};
+
+class CoreWorld : public OnlineWorld {
+ public:
+  explicit CoreWorld(const std::filesystem::path& dir) {
+    std::filesystem::create_directories(dir);
+    service_ = std::make_shared<backend::Service>(std::shared_ptr<backend::IStore>(
+        backend::OpenStore("sqlite:" + (dir / "core.db").string())));
+  }
+  std::shared_ptr<engine::IBackend> NewPlayer() override {
+    auto player = std::make_shared<CoreBackend>(service_);
+    player->SignInAnonymouslyAsync().Result();
+    return player;
+  }
+
+ private:
+  std::shared_ptr<backend::Service> service_;
+};
+
+struct OnlineTest : ::testing::TestWithParam<WorldKind> {
+  static constexpr std::chrono::seconds TIMEOUT{20};
+
+  std::filesystem::path dir =
+      std::filesystem::temp_directory_path() /
+      ("siege-online-" + std::to_string(::getpid()) + "-" +
+       std::to_string(std::hash<std::string>{}(
+           ::testing::UnitTest::GetInstance()->current_test_info()->name())));
+  engine::HeadlessPlatform platform;
+  engine::Engine engine{platform};
+  std::unique_ptr<OnlineWorld> world;
+  std::shared_ptr<engine::IBackend> me;
+
+  OnlineTest() {
+    std::filesystem::remove_all(dir);
+    engine::InstallCoreSystems(engine);
+    world = MakeWorld(GetParam());
+    me = world->NewPlayer();
+    engine::SetCurrentBackend(me);
+  }
+  ~OnlineTest() override {
+    engine::SetCurrentBackend(nullptr);
+    me.reset();
+    world.reset();
+    std::filesystem::remove_all(dir);
+  }
+
+  std::unique_ptr<OnlineWorld> MakeWorld(WorldKind kind) {
+    switch (kind) {
+      case WorldKind::Core:
+        return std::make_unique<CoreWorld>(dir);
+    }
+    throw std::logic_error("unknown world");
+  }
+
+  // Runs frames until `done` holds; throws after TIMEOUT of real time.
+  void RunUntil(const std::function<bool()>& done) {
+    const auto deadline = std::chrono::steady_clock::now() + TIMEOUT;
+    while (!done()) {
+      if (std::chrono::steady_clock::now() > deadline)
+        throw std::runtime_error("the backend did not finish in time");
+      engine.RunFrame();
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+  }
+
+  template <class T>
+  T Await(engine::Task<T> task) {
+    RunUntil([&] { return task.IsCompleted(); });
+    if constexpr (std::is_void_v<T>)
+      task.Result();
+    else
+      return std::move(task.Result());
+  }
+
+  // The code the task failed with; a test failure when it succeeded.
+  template <class T>
+  engine::BackendError::Code CodeOf(engine::Task<T> task) {
+    try {
+      Await(std::move(task));
+    } catch (const engine::BackendError& e) {
+      return e.code();
+    }
+    ADD_FAILURE() << "the call succeeded";
+    return engine::BackendError::Code::Internal;
+  }
+
+  // Runs `work` as `player` (the current backend meanwhile).
+  template <class F>
+  auto As(const std::shared_ptr<engine::IBackend>& player, F&& work) {
+    engine::SetCurrentBackend(player);
+    struct Restore {
+      OnlineTest* test;
+      ~Restore() { engine::SetCurrentBackend(test->me); }
+    } restore{this};
+    return work();
+  }
+
+  // Creates the current player's documents as start-up does: the defaults merged into both.
+  void CreateOwnDocuments(engine::FieldMap status = {}, engine::FieldMap user = {}) {
+    engine::FieldMap statusFields = CreateDefaultMergeAndDiffDict<StatusDoc>({}).Difference;
+    for (auto& [name, value] : status)
+      statusFields[name] = value;
+    // A null value stands for a field the player never wrote.
+    std::erase_if(statusFields, [](const auto& field) {
+      return std::holds_alternative<std::monostate>(field.second);
+    });
+    engine::FieldMap userFields = CreateDefaultMergeAndDiffDict<UserDoc>({}).Difference;
+    for (auto& [name, value] : user)
+      userFields[name] = value;
+    Await(FirestoreAPI::SetStatusAsync(statusFields));
+    Await(FirestoreAPI::SetUserAsync(userFields));
+  }
+
+  // Another player, offline and ready to be matched unless `status` says otherwise (a null
+  // value leaves a field out).
+  std::shared_ptr<engine::IBackend> AddRival(std::string name, int rank, int battleRandom,
+                                             engine::FieldMap status = {}) {
+    auto rival = world->NewPlayer();
+    engine::FieldMap fields{
+        {"state", std::string("offline")},
+        {"isInBattle", false},
+        {"rank", std::int64_t{rank}},
+        {"battleRandom", std::int64_t{battleRandom}},
+        {"isOnlineBattleReady", true},
+        {"name", std::move(name)},
+        {"lastBeingAttacked", FirestoreAPI::DEFAULT_LAST_BEING_ATTACKED_DATE_TIME}};
+    for (auto& [field, value] : status)
+      fields[field] = value;
+    As(rival, [&] { CreateOwnDocuments(fields); });
+    return rival;
+  }
+
+  engine::FieldMap StatusOf(const std::shared_ptr<engine::IBackend>& player) {
+    return As(player, [&] { return Await(FirestoreAPI::GetStatusDictAsync()); });
+  }
+  engine::FieldMap UserOf(const std::shared_ptr<engine::IBackend>& player) {
+    return As(player, [&] { return Await(FirestoreAPI::GetUserDictAsync()); });
+  }
+};
