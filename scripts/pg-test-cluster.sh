@@ -54,7 +54,7 @@ start() {
   fi
   [[ -f "$DATA_DIR/PG_VERSION" ]] || init_cluster
   as_owner "$PG_BIN/pg_ctl" -D "$DATA_DIR" -l "$PG_DIR/server.log" -w -t 60 \
-    -o "-p $PG_PORT -k $PG_DIR -c listen_addresses=127.0.0.1 -c max_connections=400 -c fsync=off" \
+    -o "-p $PG_PORT -k $PG_DIR -c listen_addresses=127.0.0.1 -c max_connections=400 -c fsync=off -c deadlock_timeout=50ms" \
     start >/dev/null || die "the server did not start, see $PG_DIR/server.log"
   local exists
   exists=$(as_owner "$PG_BIN/psql" -h 127.0.0.1 -p "$PG_PORT" -U postgres -d postgres -tAc \

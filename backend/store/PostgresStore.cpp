@@ -17,7 +17,7 @@ namespace backend::store {
 namespace {
 
 // Runs of one transaction that a deadlock or a serialisation failure may take.
-constexpr int kMaxAttempts = 10;
+constexpr int kMaxAttempts = 20;
 // Serialises schema creation between instances that start together.
 constexpr std::int64_t kSchemaLockKey = 0x5349454745;  // "SIEGE"
 
@@ -286,7 +286,7 @@ void CreateSchema(pqxx::connection& connection) {
 
 void Backoff(int attempt) {
   thread_local std::minstd_rand random(std::random_device{}());
-  const int limit = 1 << std::min(attempt, 6);
+  const int limit = 1 << std::min(attempt + 1, 8);
   std::this_thread::sleep_for(std::chrono::milliseconds(1 + random() % limit));
 }
 

@@ -1,6 +1,7 @@
 #include "backend/store/SqliteStore.h"
 
 #include <algorithm>
+#include <chrono>
 #include <future>
 
 #include "backend/store/DocumentIndexes.h"
@@ -62,6 +63,24 @@ std::string CheckedSynchronous(const std::string& mode) {
     if (upper == known)
       return upper;
   throw Error(Error::Code::InvalidArgument, "unknown SQLite synchronous mode: " + mode);
+}
+
+// Instances opening a new file together contend for it, and SQLite answers some of those lock
+// waits at once (to rule out deadlocks) instead of through the busy timeout.
+template <typename F>
+void RetryWhileBusy(F&& step) {
+  const auto deadline =
+      std::chrono::steady_clock::now() + std::chrono::milliseconds(kBusyTimeoutMs);
+  for (;;) {
+    try {
+      step();
+      return;
+    } catch (const Error& e) {
+      if (e.code() != Error::Code::Unavailable || std::chrono::steady_clock::now() >= deadline)
+        throw;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
 }
 
 // Readers beside the writer need the write-ahead log; a file system without shared memory
@@ -200,9 +219,9 @@ SqliteStore::SqliteStore(const std::string& path, const StoreOptions& options) {
   const std::string synchronous = CheckedSynchronous(options.sqliteSynchronous);
   writer_ = std::make_unique<SqliteDb>(path, true);
   writer_->Exec("PRAGMA busy_timeout = " + std::to_string(kBusyTimeoutMs));
-  SwitchToWal(*writer_);
+  RetryWhileBusy([&] { SwitchToWal(*writer_); });
   writer_->Exec("PRAGMA synchronous = " + synchronous);
-  CreateSchema(*writer_);
+  RetryWhileBusy([&] { CreateSchema(*writer_); });
   const int readers = std::max(1, options.sqliteReaders);
   for (int i = 0; i < readers; ++i) {
     auto reader = std::make_unique<SqliteDb>(path, false);

@@ -41,7 +41,7 @@ void StoreTest::SetUp() {
     const auto dir = std::filesystem::temp_directory_path() / ("siege-store-" + UniqueSuffix());
     std::filesystem::create_directories(dir);
     tempDir_ = dir.string();
-    url_ = "sqlite:" + (dir / "store.db").string();
+    url_ = NewEmptyDatabase();
   } else {
     if (Env("SIEGE_TEST_POSTGRES") == "off")
       GTEST_SKIP() << "PostgreSQL cases are off (SIEGE_TEST_POSTGRES=off)";
@@ -51,18 +51,25 @@ void StoreTest::SetUp() {
                 "`scripts/pg-test-cluster.sh start` and export "
                 "SIEGE_TEST_POSTGRES_URI=$(scripts/pg-test-cluster.sh uri), or set "
                 "SIEGE_TEST_POSTGRES=off to skip the PostgreSQL cases";
-    postgresSchema_ = "siege_test_" + UniqueSuffix();
     try {
-      pqxx::connection admin(postgresUri_);
-      pqxx::nontransaction(admin).exec0("CREATE SCHEMA " + postgresSchema_);
+      url_ = NewEmptyDatabase();
     } catch (const std::exception& e) {
-      postgresSchema_.clear();
       FAIL() << "cannot reach the PostgreSQL test cluster at SIEGE_TEST_POSTGRES_URI (" << e.what()
              << "); start it with `scripts/pg-test-cluster.sh start`";
     }
-    url_ = "postgres:" + WithSearchPath(postgresUri_, postgresSchema_);
   }
   store_ = OpenStore(url_);
+}
+
+std::string StoreTest::NewEmptyDatabase() {
+  if (GetParam() == StoreEngine::Sqlite)
+    return "sqlite:" +
+           (std::filesystem::path(tempDir_) / ("store-" + UniqueSuffix() + ".db")).string();
+  const std::string schema = "siege_test_" + UniqueSuffix();
+  pqxx::connection admin(postgresUri_);
+  pqxx::nontransaction(admin).exec0("CREATE SCHEMA " + schema);
+  postgresSchemas_.push_back(schema);
+  return "postgres:" + WithSearchPath(postgresUri_, schema);
 }
 
 void StoreTest::TearDown() {
@@ -71,12 +78,12 @@ void StoreTest::TearDown() {
     std::error_code ignored;
     std::filesystem::remove_all(tempDir_, ignored);
   }
-  if (!postgresSchema_.empty()) {
+  for (const std::string& schema : postgresSchemas_) {
     try {
       pqxx::connection admin(postgresUri_);
-      pqxx::nontransaction(admin).exec0("DROP SCHEMA " + postgresSchema_ + " CASCADE");
+      pqxx::nontransaction(admin).exec0("DROP SCHEMA " + schema + " CASCADE");
     } catch (const std::exception& e) {
-      ADD_FAILURE() << "cannot drop the test schema " << postgresSchema_ << ": " << e.what();
+      ADD_FAILURE() << "cannot drop the test schema " << schema << ": " << e.what();
     }
   }
 }
@@ -89,7 +96,7 @@ void StoreTest::TerminatePostgresConnections() const {
   pqxx::connection admin(postgresUri_);
   pqxx::nontransaction(admin).exec_params(
       "SELECT pg_terminate_backend(pid) FROM pg_stat_activity WHERE application_name = $1",
-      postgresSchema_);
+      postgresSchemas_.front());
 }
 
 std::string StoreEngineName(const ::testing::TestParamInfo<StoreEngine>& info) {

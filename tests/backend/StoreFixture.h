@@ -18,6 +18,7 @@
 #include <memory>
 #include <ostream>
 #include <string>
+#include <vector>
 
 #include "backend/store/Store.h"
 
@@ -35,16 +36,18 @@ class StoreTest : public ::testing::TestWithParam<StoreEngine> {
   const std::string& url() const { return url_; }
   // Another store on the same database, as a second server instance would open it.
   std::unique_ptr<IStore> OpenAnother(const StoreOptions& options = {}) const;
-  // PostgreSQL: ends every server connection of this test's stores, as a database restart
+  // PostgreSQL: ends every server connection of the stores on url(), as a database restart
   // would.
   void TerminatePostgresConnections() const;
+  // The URL of another empty database (a new file, or a new schema), removed after the test.
+  std::string NewEmptyDatabase();
 
  private:
   std::unique_ptr<IStore> store_;
   std::string url_;
-  std::string tempDir_;         // SQLite
-  std::string postgresUri_;     // PostgreSQL: the cluster's URI
-  std::string postgresSchema_;  // PostgreSQL: this test's schema
+  std::string tempDir_;                       // SQLite
+  std::string postgresUri_;                   // PostgreSQL: the cluster's URI
+  std::vector<std::string> postgresSchemas_;  // PostgreSQL: this test's schemas, url() first
 };
 
 inline void PrintTo(StoreEngine engine, std::ostream* out) {

@@ -138,6 +138,62 @@ TEST_P(TransactionsTest, MergeIfVersionLetsOneOfConcurrentLockersWin) {
   EXPECT_EQ(store().Get("status", "defender")->version, 2);
 }
 
+// On PostgreSQL these deadlock now and then; the store reruns the loser.
+TEST_P(TransactionsTest, WritersLockingInOppositeOrdersAllCommit) {
+  constexpr int kThreads = 4;
+  constexpr int kRounds = 10;
+  std::atomic<int> failures{0};
+  std::vector<std::thread> threads;
+  for (int t = 0; t < kThreads; ++t)
+    threads.emplace_back([&, t] {
+      const char* first = t % 2 == 0 ? "a" : "b";
+      const char* second = t % 2 == 0 ? "b" : "a";
+      for (int round = 0; round < kRounds; ++round) {
+        try {
+          store().Write([&](WriteTxn& txn) {
+            for (const char* id : {first, second}) {
+              const std::optional<Document> document = txn.Get("counters", id);
+              const std::int64_t n =
+                  document ? std::get<std::int64_t>(document->fields.at("n")) : 0;
+              txn.Put("counters", id, {{"n", n + 1}}, n + 1, Timestamp{n});
+              std::this_thread::yield();
+            }
+          });
+        } catch (const Error& e) {
+          ADD_FAILURE() << e.what();
+          ++failures;
+        }
+      }
+    });
+  for (std::thread& thread : threads)
+    thread.join();
+  EXPECT_EQ(failures.load(), 0);
+  EXPECT_EQ(Count(store(), "a"), kThreads * kRounds);
+  EXPECT_EQ(Count(store(), "b"), kThreads * kRounds);
+}
+
+TEST_P(TransactionsTest, InstancesOpeningANewDatabaseTogetherAllStart) {
+  const std::string url = NewEmptyDatabase();
+  constexpr int kInstances = 8;
+  std::vector<std::unique_ptr<IStore>> stores(kInstances);
+  std::vector<std::string> failures(kInstances);
+  std::vector<std::thread> threads;
+  for (int i = 0; i < kInstances; ++i)
+    threads.emplace_back([&, i] {
+      try {
+        stores[i] = OpenStore(url);
+        Increment(*stores[i], "started");
+      } catch (const std::exception& e) {
+        failures[i] = e.what();
+      }
+    });
+  for (std::thread& thread : threads)
+    thread.join();
+  for (const std::string& failure : failures)
+    EXPECT_EQ(failure, "");
+  EXPECT_EQ(Count(*stores[0], "started"), kInstances);
+}
+
 TEST_P(TransactionsTest, AReadOfTheStoreInsideAWriteDoesNotWaitForItself) {
   StoreOptions one;
   one.sqliteReaders = 1;
