@@ -53,8 +53,10 @@ start() {
     return
   fi
   [[ -f "$DATA_DIR/PG_VERSION" ]] || init_cluster
-  as_owner "$PG_BIN/pg_ctl" -D "$DATA_DIR" -l "$PG_DIR/server.log" -w -t 60 \
-    -o "-p $PG_PORT -k $PG_DIR -c listen_addresses=127.0.0.1 -c max_connections=400 -c fsync=off -c deadlock_timeout=50ms" \
+  # Tests run in parallel, each with pools of its own; durability is not needed for tests.
+  local options="-p $PG_PORT -k $PG_DIR -c listen_addresses=127.0.0.1 -c max_connections=1000"
+  options+=" -c fsync=off -c deadlock_timeout=50ms"
+  as_owner "$PG_BIN/pg_ctl" -D "$DATA_DIR" -l "$PG_DIR/server.log" -w -t 60 -o "$options" \
     start >/dev/null || die "the server did not start, see $PG_DIR/server.log"
   local exists
   exists=$(as_owner "$PG_BIN/psql" -h 127.0.0.1 -p "$PG_PORT" -U postgres -d postgres -tAc \
