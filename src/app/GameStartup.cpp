@@ -1,41 +1,40 @@
 #include "app/GameStartup.h"
 
-#include <exception>
 #include <memory>
 
+#include "app/Rivals.h"
 #include "battle/scene/SetupCtl.h"
-#include "gamedata/UnitProductionMeta.h"
-#include "online/PendingRewards.h"
+#include "online/PlayerObserver.h"
 #include "platform/Backend.h"
 #include "platform/backend/EmbeddedBackend.h"
+#include "platform/backend/MakeBackend.h"
 #include "platform/core/Files.h"
 #include "platform/core/Log.h"
-#include "platform/core/Task.h"
-#include "shell/FirstRunData.h"
 
 namespace {
 
-engine::Task<void> PayUnpaidRewardsAsync() {
-  try {
-    PendingRewardStore store;
-    if (store.Pending().empty())
-      co_return;
-    const RewardPayout payout = co_await store.PayAllAsync(engine::CurrentBackend());
-    engine::log::Info("unpaid stage rewards: {} gold paid, {} still pending", payout.PaidGold,
-                      payout.Remaining);
-  } catch (const std::exception& e) {
-    engine::log::Error("unpaid stage rewards not paid: {}", e.what());
+std::shared_ptr<engine::IBackend> OpenBackend(const std::string& serverUrl) {
+  std::shared_ptr<engine::IBackend> backend =
+      engine::MakeBackend(engine::Files::DataDir(), serverUrl);
+  if (auto embedded = std::dynamic_pointer_cast<engine::EmbeddedBackend>(backend)) {
+    // The rivals that exist already stay as they are.
+    embedded->SeedRivals(EmbeddedRivals());
+    engine::log::Info("backend: embedded in {}", engine::Files::DataDir().string());
+  } else {
+    engine::log::Info("backend: {}", serverUrl);
   }
+  return backend;
 }
 
 }  // namespace
 
-void StartGame() {
+void StartGame(const std::string& serverUrl) {
   if (!engine::HasCurrentBackend())
-    engine::SetCurrentBackend(std::make_shared<engine::EmbeddedBackend>(engine::Files::DataDir()));
+    engine::SetCurrentBackend(OpenBackend(serverUrl));
+  PlayerObserver::Reset();
   SetupCtl::Init();
-  if (SetUnitProductionIfDefault())
-    engine::log::Info("first run: {} barbarians in the unit stock",
-                      UnitProductionMeta::DEFAULT_QUANTITY);
-  PayUnpaidRewardsAsync().Forget();
+}
+
+void StopGame() {
+  engine::SetCurrentBackend(nullptr);
 }

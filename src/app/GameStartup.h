@@ -1,7 +1,13 @@
 // What the game sets up once, before its first scene.
 #pragma once
 
-// Installs the embedded backend unless one is installed, applies the player's levels to the
-// ally kinds, gives a new player the first unit stock, and starts paying any first-clear reward
-// that an earlier run could not pay. Needs the engine's systems installed.
-void StartGame();
+#include <string>
+
+// Installs the backend of this run unless one is installed: the remote one at `serverUrl`, or
+// with an empty URL the embedded one in the data directory, seeded with its rivals. Then resets
+// the process-wide state (player record, metas, back-stack) and applies the player's stored
+// levels to the ally kinds. The start scene does the rest. Needs the engine's systems installed;
+// StopGame must run before that engine goes.
+void StartGame(const std::string& serverUrl);
+// Closes the backend of this run.
+void StopGame();

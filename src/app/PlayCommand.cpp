@@ -21,12 +21,20 @@ namespace {
 
 constexpr std::int64_t kHeadlessFrames = 600;
 
+// Closes the run's backend before the engine its calls complete on.
+struct GameSession {
+  GameSession() = default;
+  GameSession(const GameSession&) = delete;
+  GameSession& operator=(const GameSession&) = delete;
+  ~GameSession() { StopGame(); }
+};
+
 void OpenScene(engine::Engine& engine, const PlayOptions& options,
                std::unique_ptr<engine::IAudioBackend> audio = nullptr) {
   const PlanPlayback playback = PreparePlanPlayback(options.scene, options.stage, options.plan);
   engine::InstallAppSystems(engine, std::move(audio));
   SoundObject::Build(engine.scenes().persistentScene());
-  StartGame();
+  StartGame(options.server);
   RegisterGameScenes(engine.scenes());
   StartPlanPlayback(engine.scenes().LoadScene(options.scene), playback);
 }
@@ -35,6 +43,8 @@ void PrintReport(engine::Engine& engine) {
   engine::Scene& scene = engine.scenes().activeScene();
   if (scene.name() == SandboxScene::SCENE_NAME)
     std::cout << SandboxScene::Report(scene) << "\n";
+  else
+    std::cout << "scene: " << scene.name() << "\n";
 }
 
 int RunHeadless(const PlayOptions& options) {
@@ -44,6 +54,7 @@ int RunHeadless(const PlayOptions& options) {
   }
   engine::HeadlessPlatform platform;
   engine::Engine engine(platform);
+  GameSession session;
   OpenScene(engine, options);
   engine.Run(options.frames > 0 ? options.frames : kHeadlessFrames);
   PrintReport(engine);
@@ -61,6 +72,7 @@ int RunWindowed(const PlayOptions& options) {
     return 2;
   }
   engine::Engine engine(*platform);
+  GameSession session;
   OpenScene(engine, options, engine::sdl::CreateSdlAudioBackend());
   platform->Attach(engine);
   engine.Run(options.frames);

@@ -5,7 +5,7 @@
 #include <string>
 
 struct PlayOptions {
-  std::string scene = "StageSelect";
+  std::string scene = "Start";
   std::int64_t frames = 0;  // 0: until the window closes (600 headless)
   bool headless = false;
   std::string screenshot;  // PNG of the last frame (window only)
@@ -14,7 +14,7 @@ struct PlayOptions {
   std::string stage;
   std::string plan;
   std::string dataDir;
-  std::string server;
+  std::string server;  // the remote backend; empty: the embedded one
 };
 
 // Returns the process exit code: 2 when the run could not start or failed.
