@@ -273,4 +273,4 @@ TEST_P(BattleMatchTest, WithoutASeedTableTheSearchFails) {
   EXPECT_FALSE(ToDocument<StatusDoc>(StatusOf(bob)).IsInBattle) << "nothing locked";
 }
 
-INSTANTIATE_TEST_SUITE_P(Worlds, BattleMatchTest, ::testing::Values(WorldKind::Core), WorldName);
+INSTANTIATE_TEST_SUITE_P(Worlds, BattleMatchTest, ALL_WORLDS, WorldName);

@@ -169,4 +169,4 @@ TEST_P(FirestoreAPITest, WatchingPresenceMarksTheStatusOnline) {
   EXPECT_EQ(status.Rank, StatusDoc::DEFAULT_RANK) << "merged into the document";
 }
 
-INSTANTIATE_TEST_SUITE_P(Worlds, FirestoreAPITest, ::testing::Values(WorldKind::Core), WorldName);
+INSTANTIATE_TEST_SUITE_P(Worlds, FirestoreAPITest, ALL_WORLDS, WorldName);

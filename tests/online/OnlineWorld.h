@@ -21,43 +21,65 @@
 #include "online/UserDoc.h"
 #include "platform/Backend.h"
 #include "platform/EngineSetup.h"
+#include "platform/backend/EmbeddedBackend.h"
 #include "platform/core/Engine.h"
 #include "platform/headless/HeadlessPlatform.h"
 #include "tests/online/CoreBackend.h"
 
-enum class WorldKind { Core };
+// Core: every player straight on the service core. Embedded: the test's player on the game's
+// embedded backend (its worker thread, tasks finished by the loop), the others on the core
+// over the same database file.
+enum class WorldKind { Core, Embedded };
 
 inline std::string WorldName(const ::testing::TestParamInfo<WorldKind>& info) {
   switch (info.param) {
     case WorldKind::Core:
       return "Core";
+    case WorldKind::Embedded:
+      return "Embedded";
   }
   return "Unknown";
 }
 
-// The players of one backend.
+inline const auto ALL_WORLDS = ::testing::Values(WorldKind::Core, WorldKind::Embedded);
+
+// The players of one backend. Players sign in before use.
 class OnlineWorld {
  public:
   virtual ~OnlineWorld() = default;
-  // A new player that has signed in.
+  // The test's own player.
+  virtual std::shared_ptr<engine::IBackend> NewMainPlayer() { return NewPlayer(); }
+  // Another player.
   virtual std::shared_ptr<engine::IBackend> NewPlayer() = 0;
 };
 
 class CoreWorld : public OnlineWorld {
  public:
-  explicit CoreWorld(const std::filesystem::path& dir) {
-    std::filesystem::create_directories(dir);
-    service_ = std::make_shared<backend::Service>(std::shared_ptr<backend::IStore>(
-        backend::OpenStore("sqlite:" + (dir / "core.db").string())));
-  }
+  explicit CoreWorld(std::filesystem::path database) : database_(std::move(database)) {}
   std::shared_ptr<engine::IBackend> NewPlayer() override {
-    auto player = std::make_shared<CoreBackend>(service_);
-    player->SignInAnonymouslyAsync().Result();
-    return player;
+    if (!service_) {
+      std::filesystem::create_directories(database_.parent_path());
+      service_ = std::make_shared<backend::Service>(
+          std::shared_ptr<backend::IStore>(backend::OpenStore("sqlite:" + database_.string())));
+    }
+    return std::make_shared<CoreBackend>(service_);
   }
 
  private:
+  std::filesystem::path database_;
   std::shared_ptr<backend::Service> service_;
+};
+
+class EmbeddedWorld : public CoreWorld {
+ public:
+  explicit EmbeddedWorld(const std::filesystem::path& dir)
+      : CoreWorld(dir / "me" / engine::EmbeddedBackend::DATABASE_FILE), dir_(dir) {}
+  std::shared_ptr<engine::IBackend> NewMainPlayer() override {
+    return std::make_shared<engine::EmbeddedBackend>(dir_ / "me");
+  }
+
+ private:
+  std::filesystem::path dir_;
 };
 
 struct OnlineTest : ::testing::TestWithParam<WorldKind> {
@@ -77,7 +99,8 @@ struct OnlineTest : ::testing::TestWithParam<WorldKind> {
     std::filesystem::remove_all(dir);
     engine::InstallCoreSystems(engine);
     world = MakeWorld(GetParam());
-    me = world->NewPlayer();
+    me = world->NewMainPlayer();
+    Await(me->SignInAnonymouslyAsync());
     engine::SetCurrentBackend(me);
   }
   ~OnlineTest() override {
@@ -90,7 +113,9 @@ struct OnlineTest : ::testing::TestWithParam<WorldKind> {
   std::unique_ptr<OnlineWorld> MakeWorld(WorldKind kind) {
     switch (kind) {
       case WorldKind::Core:
-        return std::make_unique<CoreWorld>(dir);
+        return std::make_unique<CoreWorld>(dir / "core.db");
+      case WorldKind::Embedded:
+        return std::make_unique<EmbeddedWorld>(dir);
     }
     throw std::logic_error("unknown world");
   }
@@ -159,6 +184,7 @@ struct OnlineTest : ::testing::TestWithParam<WorldKind> {
   std::shared_ptr<engine::IBackend> AddRival(std::string name, int rank, int battleRandom,
                                              engine::FieldMap status = {}) {
     auto rival = world->NewPlayer();
+    Await(rival->SignInAnonymouslyAsync());
     engine::FieldMap fields{
         {"state", std::string("offline")},
         {"isInBattle", false},
