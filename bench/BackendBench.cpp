@@ -16,19 +16,20 @@
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <pqxx/pqxx>
+#include <sstream>
 #include <stdexcept>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "BenchFlags.h"
-#include "BenchServer.h"
 #include "HttpLoadClient.h"
 #include "LoadPhase.h"
 #include "RawSqlBaseline.h"
 #include "backend/core/Service.h"
 #include "backend/protocol/Json.h"
 #include "backend/store/Store.h"
+#include "support/ServerProcess.h"
 
 namespace {
 
@@ -77,10 +78,15 @@ std::string MakeTempDir() {
   return pattern;
 }
 
+std::string Getenv(const char* name) {
+  const char* value = std::getenv(name);
+  return value ? value : "";
+}
+
 std::optional<std::string> PostgresUri() {
   for (const char* name : {"SIEGE_BENCH_POSTGRES_URI", "SIEGE_TEST_POSTGRES_URI"})
-    if (const char* uri = std::getenv(name); uri && *uri)
-      return std::string(uri);
+    if (std::string uri = Getenv(name); !uri.empty())
+      return uri;
   return std::nullopt;
 }
 
@@ -182,6 +188,18 @@ int LockDefender(bench::HttpLoadClient& client, const std::string& id) {
   throw std::runtime_error("the lock of " + id + " was still aborted after 5 attempts");
 }
 
+// siege-server on the engine's database, its log in `dir`; $SIEGE_BENCH_SERVER_ARGS adds flags
+// (e.g. "--workers 64") for experiments.
+testsupport::ServerProcessOptions ServerOptions(const EngineCase& engine, const std::string& dir) {
+  testsupport::ServerProcessOptions options;
+  options.db = engine.serverDb;
+  options.logPath = dir + "/server-" + engine.name + ".log";
+  std::istringstream extra(Getenv("SIEGE_BENCH_SERVER_ARGS"));
+  for (std::string arg; extra >> arg;)
+    options.args.push_back(arg);
+  return options;
+}
+
 struct ServerFigures {
   bench::PhaseFigures reads;
   bench::PhaseFigures locks;
@@ -191,7 +209,7 @@ struct ServerFigures {
 ServerFigures MeasureServer(const EngineCase& engine, const std::string& dir, const Sizes& sizes) {
   const std::int64_t defenders = CLIENTS * sizes.locksPerClient;
   SeedDefenders(engine.serverDb, defenders);
-  bench::BenchServer server(engine.serverDb, dir + "/server-" + engine.name + ".log");
+  testsupport::ServerProcess server(ServerOptions(engine, dir));
   auto clients = SignedInClients(server.port());
 
   ServerFigures figures;
