@@ -7,6 +7,11 @@
 #include "online/RewardDepositDoc.h"
 #include "online/StatusDoc.h"
 #include "online/TimestampConverter.h"
+#include "online/TransformExtensionMethod.h"
+#include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Scene.h"
+#include "platform/headless/HeadlessPlatform.h"
 #include "storage/entity/LevelEntity.h"
 #include "storage/json/JsonText.h"
 #include "tests/online/ForcedDraws.h"
@@ -168,4 +173,19 @@ TEST(DocumentMappingTest, RandomOrDefaultAndGetOrDefault) {
   std::map<std::string, int> dic{{"a", 1}};
   EXPECT_EQ(DictionaryExtensions::GetOrDefault(dic, "a", 5), 1);
   EXPECT_EQ(DictionaryExtensions::GetOrDefault(dic, "b", 5), 5);
+}
+
+TEST(DocumentMappingTest, RemoveChildrenClearsAListNodeAndKeepsTheNode) {
+  engine::HeadlessPlatform platform;
+  engine::Engine engine{platform};
+  engine::Scene& scene = engine.scenes().activeScene();
+  engine::GameObject& list = scene.CreateObject("List");
+  engine::GameObject& row = scene.CreateObject("Row", &list);
+  scene.CreateObject("Label", &row);
+  scene.CreateObject("Row", &list);
+  TransformExtensionMethod::RemoveChildren(list);
+  engine.RunFrame();
+  EXPECT_TRUE(list.children().empty());
+  EXPECT_EQ(scene.Find("List"), &list);
+  EXPECT_EQ(scene.objectCount(), 1u);
 }
