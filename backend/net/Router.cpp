@@ -138,6 +138,13 @@ WriteKind PatchKind(const Target& target) {
 
 }  // namespace
 
+bool IsRead(const HttpCall& call) {
+  constexpr std::string_view kQuery = "/v1/query";
+  const std::string_view target = call.target;
+  return call.method == "GET" ||
+         (call.method == "POST" && target.substr(0, target.find('?')) == kQuery);
+}
+
 HttpAnswer ErrorAnswer(const Error& error) {
   return {HttpStatus(error.code()), ErrorToJson(error), error.what()};
 }

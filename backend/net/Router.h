@@ -47,6 +47,9 @@ class Router {
   std::atomic<bool> shuttingDown_ = false;
 };
 
+// Whether the call only reads (GET, a query): nothing waits for the database's writer.
+bool IsRead(const HttpCall& call);
+
 // The answer of a failed call.
 HttpAnswer ErrorAnswer(const Error& error);
 

@@ -90,10 +90,10 @@ struct Shared {
   }
 
   // Runs `work` (a blocking service call that does not throw) on the worker pool and `done`
-  // with its result on `executor`; both on the caller's thread without a pool.
+  // with its result on `executor`; both on the caller's thread without a pool or `here`.
   template <typename Work, typename Done>
-  void Run(const asio::any_io_executor& executor, Work work, Done done) {
-    if (!workers) {
+  void Run(const asio::any_io_executor& executor, Work work, Done done, bool here = false) {
+    if (!workers || here) {
       done(work());
       return;
     }
@@ -457,10 +457,11 @@ class HttpSession : public Session, public std::enable_shared_from_this<HttpSess
     keepAlive_ = request.keep_alive();
     HttpCall call{method_, std::string(request.target()),
                   std::string(request[http::field::authorization]), std::move(request.body())};
+    const bool here = options().readsOnIoThreads && IsRead(call);
     shared_->Run(
         stream_.get_executor(),
         [shared = shared_, call = std::move(call)] { return shared->router.Handle(call); },
-        [self = shared_from_this()](HttpAnswer answer) { self->Respond(answer); });
+        [self = shared_from_this()](HttpAnswer answer) { self->Respond(answer); }, here);
   }
 
   void Respond(const HttpAnswer& answer) {

@@ -20,6 +20,9 @@ struct ServerOptions {
   int ioThreads = 1;
   // Threads that run the service's blocking calls; 0: run them on the I/O threads.
   int workerThreads = 16;
+  // Reads (GET, query) are answered on the I/O thread: a read takes microseconds and the
+  // hand-off to a worker and back cost more (measured: about half the read throughput).
+  bool readsOnIoThreads = true;
   std::size_t bodyLimit = 2 * 1024 * 1024;
   std::size_t headerLimit = 16 * 1024;
   // The wait for a request's header (also an idle keep-alive connection's lifetime).
