@@ -43,23 +43,17 @@ struct Flags {
   std::exit(kUsageError);
 }
 
-std::string EnvOr(const char* name, const std::string& fallback) {
-  const char* value = std::getenv(name);
-  return value && *value ? value : fallback;
-}
-
 Flags ParseFlags(int argc, char** argv) {
   Flags flags;
-  flags.listen = EnvOr("SIEGE_LISTEN", flags.listen);
-  flags.db = EnvOr("SIEGE_DB", flags.db);
   CLI::App app("siege-server: the Crystal Siege backend service", "siege-server");
   app.add_option("--listen", flags.listen, "HOST:PORT to listen on; port 0 picks a free one")
       ->envname("SIEGE_LISTEN");
   app.add_option("--db", flags.db, "sqlite:PATH or postgres:URI")->envname("SIEGE_DB");
   app.add_option("--threads", flags.threads, "I/O threads (default: the number of cores)")
       ->check(CLI::Range(1, 1024));
-  app.add_option("--workers", flags.workers,
-                 "threads that run the service's database calls (0: on the I/O threads)")
+  app.add_option(
+         "--workers", flags.workers,
+         "threads that run the calls that write; reads stay on the I/O threads (0: all there)")
       ->check(CLI::Range(0, 4096));
   app.add_option("--app-version", flags.appVersion, "the settings document's app version");
   app.add_option("--presence-lease-seconds", flags.presenceLeaseSeconds,

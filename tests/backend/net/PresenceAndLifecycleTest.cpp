@@ -143,21 +143,25 @@ SIEGE_STORE_ENGINES(PresenceSocketTest);
 TEST(ServerStartTest, RefusesBadFlagsWithOneLine) {
   const std::string binary = testsupport::ServerProcess::BinaryPath();
   const struct {
+    const char* env;
     const char* args;
     const char* message;
   } cases[] = {
-      {"--listen 127.0.0.1:0", "no database"},
-      {"--listen nowhere --db sqlite:/tmp/x.db", "HOST:PORT"},
-      {"--listen 127.0.0.1:99999 --db sqlite:/tmp/x.db", "port must be 0 to 65535"},
-      {"--listen 127.0.0.1:0 --db mysql:x", "cannot open the database"},
-      {"--listen 127.0.0.1:0 --db postgres:postgresql://nobody@127.0.0.1:1/none",
+      {"", "--listen 127.0.0.1:0", "no database"},
+      {"", "--listen nowhere --db sqlite:/tmp/x.db", "HOST:PORT"},
+      {"", "--listen 127.0.0.1:99999 --db sqlite:/tmp/x.db", "port must be 0 to 65535"},
+      {"SIEGE_LISTEN=nowhere", "--db sqlite:/tmp/x.db", "HOST:PORT"},
+      {"", "--listen 127.0.0.1:0 --db mysql:x", "cannot open the database"},
+      {"SIEGE_DB=mysql:x", "--listen 127.0.0.1:0", "cannot open the database"},
+      {"", "--listen 127.0.0.1:0 --db postgres:postgresql://nobody@127.0.0.1:1/none",
        "cannot open the database"},
-      {"--listen 127.0.0.1:0 --db sqlite:/tmp/x.db --threads zero", "--threads"},
-      {"--listen 127.0.0.1:0 --db sqlite:/tmp/x.db --no-such-flag", "no-such-flag"},
+      {"", "--listen 127.0.0.1:0 --db sqlite:/tmp/x.db --threads zero", "--threads"},
+      {"", "--listen 127.0.0.1:0 --db sqlite:/tmp/x.db --no-such-flag", "no-such-flag"},
   };
   for (const auto& c : cases) {
-    SCOPED_TRACE(c.args);
-    const std::string command = fmt::format("'{}' {} 2>&1 >/dev/null", binary, c.args);
+    SCOPED_TRACE(std::string(c.env) + " " + c.args);
+    const std::string command = fmt::format(
+        "env -u SIEGE_DB -u SIEGE_LISTEN {} '{}' {} 2>&1 >/dev/null", c.env, binary, c.args);
     FILE* pipe = popen(command.c_str(), "r");
     ASSERT_NE(pipe, nullptr);
     std::string output;
