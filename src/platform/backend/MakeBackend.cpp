@@ -1,6 +1,7 @@
 #include "platform/backend/MakeBackend.h"
 
 #include "platform/backend/EmbeddedBackend.h"
+#include "platform/backend/RemoteBackend.h"
 
 namespace engine {
 
@@ -8,8 +9,7 @@ std::shared_ptr<IBackend> MakeBackend(const std::filesystem::path& dataDir,
                                       const std::string& serverUrl) {
   if (serverUrl.empty())
     return std::make_shared<EmbeddedBackend>(dataDir);
-  throw BackendError(BackendError::Code::InvalidArgument,
-                     "this build has no remote backend yet: " + serverUrl);
+  return std::make_shared<RemoteBackend>(serverUrl, dataDir);
 }
 
 }  // namespace engine

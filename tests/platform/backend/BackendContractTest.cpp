@@ -26,12 +26,20 @@ namespace {
 enum class Kind { Embedded, Remote };
 
 #ifdef SIEGE_HAS_SERVER_PROCESS
-// One server for the whole suite, on a database of its own.
+// One server for the whole suite, on a database of its own that goes with it.
+struct SuiteServer {
+  fs::path dir =
+      CreatedDir(fs::temp_directory_path() / ("siege-contract-" + std::to_string(::getpid())));
+  testsupport::ServerProcess server{"sqlite:" + (dir / "db").string()};
+  ~SuiteServer() {
+    server.Stop();
+    fs::remove_all(dir);
+  }
+};
+
 testsupport::ServerProcess& SharedServer() {
-  static const fs::path db =
-      fs::temp_directory_path() / ("siege-contract-" + std::to_string(::getpid()) + ".db");
-  static testsupport::ServerProcess server("sqlite:" + db.string());
-  return server;
+  static SuiteServer suite;
+  return suite.server;
 }
 #endif
 

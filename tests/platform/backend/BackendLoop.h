@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <functional>
@@ -21,9 +22,7 @@
 struct BackendLoop : ::testing::Test {
   static constexpr std::chrono::seconds TIMEOUT{20};
 
-  std::filesystem::path dataDir = std::filesystem::temp_directory_path() /
-                                  ("siege-backend-" + std::to_string(::getpid()) + "-" +
-                                   ::testing::UnitTest::GetInstance()->current_test_info()->name());
+  std::filesystem::path dataDir = std::filesystem::temp_directory_path() / FolderName();
   engine::HeadlessPlatform platform;
   engine::Engine engine{platform};
 
@@ -32,6 +31,13 @@ struct BackendLoop : ::testing::Test {
     engine::InstallCoreSystems(engine);
   }
   ~BackendLoop() override { std::filesystem::remove_all(dataDir); }
+
+  // One folder per process and test; a parameterised test's "/" stays out of the path.
+  static std::string FolderName() {
+    std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    std::replace(name.begin(), name.end(), '/', '-');
+    return "siege-backend-" + std::to_string(::getpid()) + "-" + name;
+  }
 
   // Runs frames until `done` holds; fails the test after TIMEOUT of real time.
   void RunUntil(const std::function<bool()>& done) {
@@ -66,3 +72,9 @@ struct BackendLoop : ::testing::Test {
     return engine::BackendError::Code::Internal;
   }
 };
+
+// `dir`, created when missing.
+inline std::filesystem::path CreatedDir(std::filesystem::path dir) {
+  std::filesystem::create_directories(dir);
+  return dir;
+}
