@@ -80,6 +80,40 @@ TEST_P(PresenceSocketTest, LostConnectionsAndSilentClientsGoOffline) {
   EXPECT_THROW(quiet.Read(), std::runtime_error);
 }
 
+TEST_P(PresenceSocketTest, OnlineUntilTheLastConnectionOfAPlayerCloses) {
+  Player player = SignIn();
+  PresenceTestClient phone(server().baseUrl());
+  PresenceTestClient tablet(server().baseUrl());
+  ASSERT_EQ(phone.Connect(player.token), 101);
+  ASSERT_EQ(tablet.Connect(player.token), 101);
+  phone.Read();
+  tablet.Read();
+  phone.Close();
+  tablet.SendHeartbeat();
+  EXPECT_EQ(tablet.Read(), json({{"type", "ack"}}));
+  EXPECT_EQ(StateOf(player), "online");
+  tablet.Close();
+  EXPECT_TRUE(Eventually([&] { return StateOf(player) == "offline"; }));
+}
+
+// Leases live in the database: when an instance dies, another one's upkeep takes its players
+// offline.
+TEST_P(PresenceSocketTest, AnotherInstanceTakesTheKilledOnesPlayersOffline) {
+  testsupport::ServerProcessOptions options;
+  options.db = url();
+  options.args = {"--threads", "1", "--presence-lease-seconds", std::to_string(kLeaseSeconds)};
+  testsupport::ServerProcess doomed(options);
+  Player player = SignIn();
+  PresenceTestClient presence(doomed.baseUrl());
+  ASSERT_EQ(presence.Connect(player.token), 101);
+  presence.Read();
+  ASSERT_EQ(StateOf(player), "online");
+
+  doomed.Kill();
+  // The lease runs out, then an upkeep round (every 5 s) of the surviving instance.
+  EXPECT_TRUE(Eventually([&] { return StateOf(player) == "offline"; }, std::chrono::seconds(15)));
+}
+
 TEST_P(PresenceSocketTest, RefusesAnUpgradeWithoutAValidToken) {
   Player player = SignIn();
   for (const std::string& token : {std::string(), player.token + "x"}) {
