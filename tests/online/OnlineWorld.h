@@ -22,14 +22,16 @@
 #include "platform/Backend.h"
 #include "platform/EngineSetup.h"
 #include "platform/backend/EmbeddedBackend.h"
+#include "platform/backend/RemoteBackend.h"
 #include "platform/core/Engine.h"
 #include "platform/headless/HeadlessPlatform.h"
+#include "support/ServerProcess.h"
 #include "tests/online/CoreBackend.h"
 
 // Core: every player straight on the service core. Embedded: the test's player on the game's
 // embedded backend (its worker thread, tasks finished by the loop), the others on the core
-// over the same database file.
-enum class WorldKind { Core, Embedded };
+// over the same database file. Remote: every player a remote backend of one siege-server.
+enum class WorldKind { Core, Embedded, Remote };
 
 inline std::string WorldName(const ::testing::TestParamInfo<WorldKind>& info) {
   switch (info.param) {
@@ -37,11 +39,14 @@ inline std::string WorldName(const ::testing::TestParamInfo<WorldKind>& info) {
       return "Core";
     case WorldKind::Embedded:
       return "Embedded";
+    case WorldKind::Remote:
+      return "Remote";
   }
   return "Unknown";
 }
 
-inline const auto ALL_WORLDS = ::testing::Values(WorldKind::Core, WorldKind::Embedded);
+inline const auto ALL_WORLDS =
+    ::testing::Values(WorldKind::Core, WorldKind::Embedded, WorldKind::Remote);
 
 // The players of one backend. Players sign in before use.
 class OnlineWorld {
@@ -82,6 +87,28 @@ class EmbeddedWorld : public CoreWorld {
   std::filesystem::path dir_;
 };
 
+class RemoteWorld : public OnlineWorld {
+ public:
+  explicit RemoteWorld(const std::filesystem::path& dir) : dir_(dir), server_(Options(dir)) {}
+  std::shared_ptr<engine::IBackend> NewPlayer() override {
+    return std::make_shared<engine::RemoteBackend>(server_.baseUrl(),
+                                                   dir_ / ("player" + std::to_string(++players_)));
+  }
+
+ private:
+  static testsupport::ServerProcessOptions Options(const std::filesystem::path& dir) {
+    std::filesystem::create_directories(dir);
+    testsupport::ServerProcessOptions options;
+    options.db = "sqlite:" + (dir / "server.db").string();
+    options.logPath = (dir / "server.log").string();
+    return options;
+  }
+
+  std::filesystem::path dir_;
+  testsupport::ServerProcess server_;
+  int players_ = 0;
+};
+
 struct OnlineTest : ::testing::TestWithParam<WorldKind> {
   static constexpr std::chrono::seconds TIMEOUT{20};
 
@@ -116,6 +143,8 @@ struct OnlineTest : ::testing::TestWithParam<WorldKind> {
         return std::make_unique<CoreWorld>(dir / "core.db");
       case WorldKind::Embedded:
         return std::make_unique<EmbeddedWorld>(dir);
+      case WorldKind::Remote:
+        return std::make_unique<RemoteWorld>(dir);
     }
     throw std::logic_error("unknown world");
   }
