@@ -7,12 +7,15 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <memory>
 #include <stdexcept>
 #include <string>
 #include <thread>
+
+#include <pqxx/pqxx>
 
 #include "backend/core/Service.h"
 #include "backend/store/Store.h"
@@ -30,8 +33,11 @@
 
 // Core: every player straight on the service core. Embedded: the test's player on the game's
 // embedded backend (its worker thread, tasks finished by the loop), the others on the core
-// over the same database file. Remote: every player a remote backend of one siege-server.
-enum class WorldKind { Core, Embedded, Remote };
+// over the same database file. Remote: every player a remote backend of one siege-server on
+// SQLite; RemotePostgres the same on a schema of its own in the PostgreSQL test cluster named
+// by SIEGE_TEST_POSTGRES_URI (without it the case fails, unless SIEGE_TEST_POSTGRES=off skips
+// it).
+enum class WorldKind { Core, Embedded, Remote, RemotePostgres };
 
 inline std::string WorldName(const ::testing::TestParamInfo<WorldKind>& info) {
   switch (info.param) {
@@ -41,12 +47,14 @@ inline std::string WorldName(const ::testing::TestParamInfo<WorldKind>& info) {
       return "Embedded";
     case WorldKind::Remote:
       return "Remote";
+    case WorldKind::RemotePostgres:
+      return "RemotePostgres";
   }
   return "Unknown";
 }
 
-inline const auto ALL_WORLDS =
-    ::testing::Values(WorldKind::Core, WorldKind::Embedded, WorldKind::Remote);
+inline const auto ALL_WORLDS = ::testing::Values(WorldKind::Core, WorldKind::Embedded,
+                                                 WorldKind::Remote, WorldKind::RemotePostgres);
 
 // The players of one backend. Players sign in before use.
 class OnlineWorld {
@@ -89,17 +97,20 @@ class EmbeddedWorld : public CoreWorld {
 
 class RemoteWorld : public OnlineWorld {
  public:
-  explicit RemoteWorld(const std::filesystem::path& dir) : dir_(dir), server_(Options(dir)) {}
+  // On `db` ("sqlite:PATH" or "postgres:URI").
+  RemoteWorld(const std::filesystem::path& dir, const std::string& db)
+      : dir_(dir), server_(Options(dir, db)) {}
   std::shared_ptr<engine::IBackend> NewPlayer() override {
     return std::make_shared<engine::RemoteBackend>(server_.baseUrl(),
                                                    dir_ / ("player" + std::to_string(++players_)));
   }
 
  private:
-  static testsupport::ServerProcessOptions Options(const std::filesystem::path& dir) {
+  static testsupport::ServerProcessOptions Options(const std::filesystem::path& dir,
+                                                   const std::string& db) {
     std::filesystem::create_directories(dir);
     testsupport::ServerProcessOptions options;
-    options.db = "sqlite:" + (dir / "server.db").string();
+    options.db = db;
     options.logPath = (dir / "server.log").string();
     return options;
   }
@@ -107,6 +118,47 @@ class RemoteWorld : public OnlineWorld {
   std::filesystem::path dir_;
   testsupport::ServerProcess server_;
   int players_ = 0;
+};
+
+// A PostgreSQL schema of its own for one test, dropped afterwards.
+class PostgresSchema {
+ public:
+  explicit PostgresSchema(std::string clusterUri)
+      : clusterUri_(std::move(clusterUri)),
+        name_("siege_online_" + std::to_string(::getpid()) + "_" + std::to_string(++count_)) {
+    pqxx::connection admin(clusterUri_);
+    pqxx::nontransaction(admin).exec0("DROP SCHEMA IF EXISTS " + name_ + " CASCADE");
+    pqxx::nontransaction(admin).exec0("CREATE SCHEMA " + name_);
+  }
+  ~PostgresSchema() {
+    try {
+      pqxx::connection admin(clusterUri_);
+      pqxx::nontransaction(admin).exec0("DROP SCHEMA " + name_ + " CASCADE");
+    } catch (const std::exception& e) {
+      ADD_FAILURE() << "cannot drop the test schema " << name_ << ": " << e.what();
+    }
+  }
+  // The store URL of the schema: the cluster with the schema first on the search path.
+  std::string StoreUrl() const {
+    const char* separator = clusterUri_.find('?') == std::string::npos ? "?" : "&";
+    return "postgres:" + clusterUri_ + separator + "options=-csearch_path%3D" + name_;
+  }
+
+ private:
+  static inline int count_ = 0;
+  std::string clusterUri_;
+  std::string name_;
+};
+
+class RemotePostgresWorld : public OnlineWorld {
+ public:
+  RemotePostgresWorld(const std::filesystem::path& dir, const std::string& clusterUri)
+      : schema_(clusterUri), remote_(dir, schema_.StoreUrl()) {}
+  std::shared_ptr<engine::IBackend> NewPlayer() override { return remote_.NewPlayer(); }
+
+ private:
+  PostgresSchema schema_;  // outlives the server
+  RemoteWorld remote_;
 };
 
 struct OnlineTest : ::testing::TestWithParam<WorldKind> {
@@ -125,11 +177,27 @@ struct OnlineTest : ::testing::TestWithParam<WorldKind> {
   OnlineTest() {
     std::filesystem::remove_all(dir);
     engine::InstallCoreSystems(engine);
+  }
+
+  // A suite that overrides SetUp calls this first and returns when it skipped.
+  void SetUp() override {
+    if (GetParam() == WorldKind::RemotePostgres && PostgresUri().empty()) {
+      if (Env("SIEGE_TEST_POSTGRES") == "off")
+        GTEST_SKIP() << "PostgreSQL cases are off (SIEGE_TEST_POSTGRES=off)";
+      FAIL() << "set SIEGE_TEST_POSTGRES_URI (scripts/pg-test-cluster.sh start prints one), or "
+                "SIEGE_TEST_POSTGRES=off to skip the PostgreSQL cases";
+    }
     world = MakeWorld(GetParam());
     me = world->NewMainPlayer();
     Await(me->SignInAnonymouslyAsync());
     engine::SetCurrentBackend(me);
   }
+
+  static std::string Env(const char* name) {
+    const char* value = std::getenv(name);
+    return value ? value : "";
+  }
+  static std::string PostgresUri() { return Env("SIEGE_TEST_POSTGRES_URI"); }
   ~OnlineTest() override {
     engine::SetCurrentBackend(nullptr);
     me.reset();
@@ -144,7 +212,9 @@ struct OnlineTest : ::testing::TestWithParam<WorldKind> {
       case WorldKind::Embedded:
         return std::make_unique<EmbeddedWorld>(dir);
       case WorldKind::Remote:
-        return std::make_unique<RemoteWorld>(dir);
+        return std::make_unique<RemoteWorld>(dir, "sqlite:" + (dir / "server.db").string());
+      case WorldKind::RemotePostgres:
+        return std::make_unique<RemotePostgresWorld>(dir, PostgresUri());
     }
     throw std::logic_error("unknown world");
   }
