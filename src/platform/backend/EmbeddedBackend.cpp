@@ -137,9 +137,11 @@ backend::Service& EmbeddedBackend::Service() {
 const backend::Caller& EmbeddedBackend::SignedIn() {
   if (!caller_) {
     caller_ = SignIn();
+    {
+      std::lock_guard lock(uidMutex_);
+      uid_ = caller_->uid;
+    }
     MigrateOldUserFile(*caller_);
-    std::lock_guard lock(uidMutex_);
-    uid_ = caller_->uid;
   }
   return *caller_;
 }
@@ -160,27 +162,26 @@ backend::Caller EmbeddedBackend::SignIn() {
   return {account.uid};
 }
 
+// A file that cannot be carried (unreadable, or refused by the database) stays where it is and
+// is tried again at the next start; the game starts either way.
 void EmbeddedBackend::MigrateOldUserFile(const backend::Caller& caller) {
   const fs::path old = dataDir_ / OLD_USER_FILE;
   if (!Files::Exists(old))
     return;
-  FieldMap carried;
   try {
-    carried = CarriedFields(FieldsFromJson(nlohmann::json::parse(Files::ReadFile(old))));
+    FieldMap carried = CarriedFields(FieldsFromJson(nlohmann::json::parse(Files::ReadFile(old))));
+    if (!carried.empty()) {
+      backend::Write merge = UserWrite(backend::WriteKind::Merge, caller.uid);
+      merge.fields = std::move(carried);
+      Service().Commit(caller, {merge});
+    }
+    fs::path migrated = old;
+    migrated += OLD_USER_FILE_SUFFIX;
+    fs::rename(old, migrated);
+    log::Info("the old user document moved into the backend database: {}", migrated.string());
   } catch (const std::exception& e) {
-    log::Error("the old user document stays where it is, unreadable: {}: {}", old.string(),
-               e.what());
-    return;
+    log::Error("the old user document stays where it is: {}: {}", old.string(), e.what());
   }
-  if (!carried.empty()) {
-    backend::Write merge = UserWrite(backend::WriteKind::Merge, caller.uid);
-    merge.fields = std::move(carried);
-    Service().Commit(caller, {merge});
-  }
-  fs::path migrated = old;
-  migrated += OLD_USER_FILE_SUFFIX;
-  fs::rename(old, migrated);
-  log::Info("the old user document moved into the backend database: {}", migrated.string());
 }
 
 void EmbeddedBackend::OpenPresence() {

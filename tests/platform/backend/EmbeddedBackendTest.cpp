@@ -42,13 +42,16 @@ TEST_F(EmbeddedBackendFixture, TheOldUserFileMovesIntoTheDatabaseOnce) {
   EXPECT_EQ(IntField(Await(restarted.GetUserAsync()), "gold"), 1000) << "carried only once";
 }
 
-TEST_F(EmbeddedBackendFixture, AnUnreadableOldUserFileIsLeftAlone) {
-  for (const char* bytes : {"{\"gold\":", "[1,2]", "{\"gold\":[1]}"}) {
+TEST_F(EmbeddedBackendFixture, AnOldUserFileThatCannotBeCarriedIsLeftAlone) {
+  for (const char* bytes : {"{\"gold\":", "[1,2]", "{\"gold\":[1]}",
+                            "{\"gold\": 5, \"paymentIdsJson\": \"not a list\"}"}) {
     SCOPED_TRACE(bytes);
     fs::remove_all(dataDir);
     WriteOldFile(bytes);
     EmbeddedBackend backend(dataDir);
     EXPECT_TRUE(Await(backend.GetUserAsync()).empty()) << "the game still starts";
+    Await(backend.SetUserAsync({{"gold", std::int64_t{3}}}));
+    EXPECT_EQ(IntField(Await(backend.GetUserAsync()), "gold"), 3);
     EXPECT_EQ(Files::ReadFile(OldFile()), bytes);
   }
 }
