@@ -71,7 +71,7 @@ Task<BattleResultResponse> BattleMatch::FinishAsync(int star) {
     throw std::logic_error("対戦相手がロックされていません。");
   if (star < 0 || star > backend::kMaxStar)
     throw std::invalid_argument("星の数は 0 から 3 です。");
-  const engine::FieldMap& enemyUser = enemyUserSnap_ ? enemyUserSnap_->fields : engine::FieldMap{};
+  const engine::FieldMap enemyUser = enemyUserSnap_ ? enemyUserSnap_->fields : engine::FieldMap{};
   BattleResultRequest request;
   request.Uid = userId_;
   request.RewardDepositId = rewardDepositId_;

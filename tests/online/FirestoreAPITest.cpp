@@ -144,6 +144,7 @@ TEST_P(FirestoreAPITest, TheRankingListsOnlyReadyPlayersBestFirst) {
   auto first = AddRival("Cid", 900, 5);
   auto unnamed = AddRival("", 600, 5);
   AddRival("Dan", 800, 5, {{"isOnlineBattleReady", false}});
+  AddRival("Fay", 950, 5, {{"isOnlineBattleReady", FieldValue()}});  // never written
   AddRival("Eve", 650, 5);
 
   std::vector<ItemRanking> ranking = Await(FirestoreAPI::GetRankingAsync(4));
