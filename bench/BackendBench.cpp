@@ -156,8 +156,9 @@ std::vector<std::unique_ptr<bench::HttpLoadClient>> SignedInClients(int port) {
 
 // The matchmaking lock as the game takes it: read the status document and its version; while
 // it is unlocked, merge the lock fields on that version; rerun on Aborted (5 attempts).
-// Answers the conflicts met.
-int LockDefender(bench::HttpLoadClient& client, const std::string& id) {
+// Answers the conflicts met; the time of each commit request goes to `commitMs`.
+int LockDefender(bench::HttpLoadClient& client, const std::string& id,
+                 const std::function<void(double)>& commitMs) {
   const std::string path = "/v1/documents/status/" + id;
   for (int attempt = 0; attempt < 5; ++attempt) {
     const bench::HttpAnswer read = client.Send("GET", path);
@@ -175,8 +176,11 @@ int LockDefender(bench::HttpLoadClient& client, const std::string& id) {
                         .kind = backend::FieldTransform::Kind::ServerTimestamp,
                         .by = {}}};
     lock.precondition.version = status.version;
-    const bench::HttpAnswer commit =
-        client.Send("POST", "/v1/commit", backend::WritesToJson({lock}).dump());
+    const std::string body = backend::WritesToJson({lock}).dump();
+    const auto sent = std::chrono::steady_clock::now();
+    const bench::HttpAnswer commit = client.Send("POST", "/v1/commit", body);
+    commitMs(
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - sent).count());
     if (commit.status == 200)
       return attempt;
     const backend::Error error =
@@ -203,6 +207,8 @@ testsupport::ServerProcessOptions ServerOptions(const EngineCase& engine, const 
 struct ServerFigures {
   bench::PhaseFigures reads;
   bench::PhaseFigures locks;
+  double commitP50Ms = 0.0;  // the commit request of a lock, without the read before it
+  double commitP99Ms = 0.0;
   int serverThreads = 0;
 };
 
@@ -214,6 +220,7 @@ ServerFigures MeasureServer(const EngineCase& engine, const std::string& dir, co
 
   ServerFigures figures;
   figures.serverThreads = Cores();
+  bench::StepLatencies commits(CLIENTS);
   figures.reads = bench::RunPhase(
       {.workers = CLIENTS, .duration = sizes.phase}, [&](int worker, std::int64_t index) {
         const std::string path =
@@ -225,8 +232,11 @@ ServerFigures MeasureServer(const EngineCase& engine, const std::string& dir, co
       {.workers = CLIENTS, .duration = sizes.phase, .perWorker = sizes.locksPerClient},
       [&](int worker, std::int64_t index) {
         return LockDefender(*clients[static_cast<std::size_t>(worker)],
-                            DefenderId(worker * sizes.locksPerClient + index));
+                            DefenderId(worker * sizes.locksPerClient + index),
+                            [&commits, worker](double ms) { commits.Add(worker, ms); });
       });
+  figures.commitP50Ms = commits.Percentile(0.50);
+  figures.commitP99Ms = commits.Percentile(0.99);
   return figures;
 }
 
@@ -278,14 +288,18 @@ void RunEngine(benchmark::State& state, const EngineCase& engine, const std::str
     rawLocks = engine.rawLocks(rawLockLimits);
     server = MeasureServer(engine, dir, sizes);
   }
+  double load[1] = {0.0};
+  getloadavg(load, 1);
   std::printf(
-      "\nbackend on %s: %d cores, siege-server with %d threads, %d keep-alive clients, %lld ms per "
-      "phase\n",
-      engine.name.c_str(), Cores(), server.serverThreads, CLIENTS,
+      "\nbackend on %s: %d cores (load average %.1f at the end), siege-server with %d I/O "
+      "threads, %d keep-alive clients, %lld ms per phase\n",
+      engine.name.c_str(), Cores(), load[0], server.serverThreads, CLIENTS,
       static_cast<long long>(sizes.phase.count()));
   PrintFigure("reads", server.reads, rawReads, std::to_string(Cores()) + " readers, point read",
               engine.reads);
   PrintFigure("lock tx", server.locks, rawLocks, engine.rawLockShape, engine.locks);
+  std::printf("  %-12s its commit request alone: p50 %6.2f ms  p99 %6.2f ms\n", "",
+              server.commitP50Ms, server.commitP99Ms);
   std::fflush(stdout);
   SetCounters(state, server, rawReads, rawLocks);
   if (!server.reads.error.empty() || !server.locks.error.empty())

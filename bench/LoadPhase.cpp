@@ -16,7 +16,7 @@ double Milliseconds(Clock::duration d) {
   return std::chrono::duration<double, std::milli>(d).count();
 }
 
-double Percentile(std::vector<double>& sorted, double fraction) {
+double PercentileOf(const std::vector<double>& sorted, double fraction) {
   if (sorted.empty())
     return 0.0;
   const auto rank = static_cast<std::size_t>(fraction * static_cast<double>(sorted.size() - 1));
@@ -29,6 +29,14 @@ struct WorkerTally {
 };
 
 }  // namespace
+
+double StepLatencies::Percentile(double fraction) const {
+  std::vector<double> all;
+  for (const auto& steps : perWorker_)
+    all.insert(all.end(), steps.begin(), steps.end());
+  std::sort(all.begin(), all.end());
+  return PercentileOf(all, fraction);
+}
 
 PhaseFigures RunPhase(const PhaseLimits& limits, const PhaseOperation& operation) {
   std::vector<WorkerTally> tallies(static_cast<std::size_t>(limits.workers));
@@ -75,8 +83,8 @@ PhaseFigures RunPhase(const PhaseLimits& limits, const PhaseOperation& operation
   figures.done = static_cast<std::int64_t>(all.size());
   figures.seconds = seconds;
   figures.perSecond = seconds > 0.0 ? static_cast<double>(figures.done) / seconds : 0.0;
-  figures.p50Ms = Percentile(all, 0.50);
-  figures.p99Ms = Percentile(all, 0.99);
+  figures.p50Ms = PercentileOf(all, 0.50);
+  figures.p99Ms = PercentileOf(all, 0.99);
   figures.error = firstError;
   return figures;
 }

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace bench {
 
@@ -24,6 +25,19 @@ struct PhaseFigures {
   double p50Ms = 0.0;
   double p99Ms = 0.0;
   std::string error;  // the first failure; a failing worker stops, the others carry on
+};
+
+// How long one step of an operation took, kept per worker while a phase runs and summed up
+// after it.
+class StepLatencies {
+ public:
+  explicit StepLatencies(int workers) : perWorker_(static_cast<std::size_t>(workers)) {}
+  void Add(int worker, double ms) { perWorker_[static_cast<std::size_t>(worker)].push_back(ms); }
+  // The latency below which `fraction` of the steps stayed (0 without steps).
+  double Percentile(double fraction) const;
+
+ private:
+  std::vector<std::vector<double>> perWorker_;
 };
 
 // One operation of worker `worker` (0-based), its `index`-th; answers the conflicts it met
