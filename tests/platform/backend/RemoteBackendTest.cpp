@@ -1,6 +1,6 @@
 // The remote backend's own behaviour: the server URLs it accepts, a server that cannot be
 // reached, stored credentials that the server does not know (its database was reset), and a
-// presence kept by heartbeats and lost with the server.
+// presence kept by heartbeats, opened again when the server closes it and lost with the server.
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
@@ -87,6 +87,19 @@ struct RemoteServerFixture : RemoteBackendFixture {
   fs::path serverDir = CreatedDir(dataDir.string() + "-server");
   fs::path db = serverDir / "db";
   ~RemoteServerFixture() override { fs::remove_all(serverDir); }
+
+  // A server that closes a presence without a heartbeat for a second.
+  testsupport::ServerProcessOptions ShortLease() const {
+    testsupport::ServerProcessOptions options;
+    options.db = "sqlite:" + db.string();
+    options.args = {"--presence-lease-seconds", "1"};
+    return options;
+  }
+  static RemoteTransport::Timeouts Heartbeat(std::chrono::milliseconds period) {
+    RemoteTransport::Timeouts timeouts;
+    timeouts.heartbeat = period;
+    return timeouts;
+  }
 };
 
 }  // namespace
@@ -116,13 +129,8 @@ TEST_F(RemoteServerFixture, CredentialsTheServerDoesNotKnowMakeAFreshSignIn) {
 }
 
 TEST_F(RemoteServerFixture, HeartbeatsKeepThePresenceAndLosingTheServerIsReported) {
-  testsupport::ServerProcessOptions options;
-  options.db = "sqlite:" + db.string();
-  options.args = {"--presence-lease-seconds", "1"};
-  testsupport::ServerProcess server(options);
-  RemoteTransport::Timeouts timeouts;
-  timeouts.heartbeat = std::chrono::milliseconds(200);
-  RemoteBackend backend(server.baseUrl(), dataDir, timeouts);
+  testsupport::ServerProcess server(ShortLease());
+  RemoteBackend backend(server.baseUrl(), dataDir, Heartbeat(std::chrono::milliseconds(200)));
 
   int connected = 0;
   int disconnected = 0;
@@ -137,6 +145,18 @@ TEST_F(RemoteServerFixture, HeartbeatsKeepThePresenceAndLosingTheServerIsReporte
   EXPECT_EQ(connected, 1);
   EXPECT_FALSE(Await(backend.IsReachableAsync()));
   EXPECT_EQ(CodeOf(backend.GetUserAsync()), Code::Unavailable);
+}
+
+TEST_F(RemoteServerFixture, APresenceTheServerClosesIsOpenedAgain) {
+  testsupport::ServerProcess server(ShortLease());
+  // Heartbeats slower than the lease: the server closes each presence after a second.
+  RemoteBackend backend(server.baseUrl(), dataDir, Heartbeat(std::chrono::seconds(5)));
+  int connected = 0;
+  int disconnected = 0;
+  backend.WatchPresence([&] { ++connected; }, [&] { ++disconnected; });
+  // Each "connected" is the server saying it recorded the player online again.
+  RunUntil([&] { return connected == 2; });
+  EXPECT_GE(disconnected, 1);
 }
 
 #endif
