@@ -292,8 +292,10 @@ void RunEngine(benchmark::State& state, const EngineCase& engine, const std::str
   getloadavg(load, 1);
   std::printf(
       "\nbackend on %s: %d cores (load average %.1f at the end), siege-server with %d I/O "
-      "threads, %d keep-alive clients, %lld ms per phase\n",
-      engine.name.c_str(), Cores(), load[0], server.serverThreads, CLIENTS,
+      "threads by default%s%s, %d keep-alive clients, %lld ms per phase\n",
+      engine.name.c_str(), Cores(), load[0], server.serverThreads,
+      Getenv("SIEGE_BENCH_SERVER_ARGS").empty() ? "" : " and ",
+      Getenv("SIEGE_BENCH_SERVER_ARGS").c_str(), CLIENTS,
       static_cast<long long>(sizes.phase.count()));
   PrintFigure("reads", server.reads, rawReads, std::to_string(Cores()) + " readers, point read",
               engine.reads);
