@@ -1,8 +1,10 @@
 #include "app/PlayCommand.h"
 
+#include <chrono>
 #include <exception>
 #include <iostream>
 #include <memory>
+#include <thread>
 
 #include "app/GameStartup.h"
 #include "battle/plan/PlanPlayback.h"
@@ -20,6 +22,7 @@
 namespace {
 
 constexpr std::int64_t kHeadlessFrames = 600;
+constexpr std::chrono::seconds kUntilSceneTimeout{30};
 
 // Closes the run's backend before the engine its calls complete on.
 struct GameSession {
@@ -47,6 +50,19 @@ void PrintReport(engine::Engine& engine) {
     std::cout << "scene: " << scene.name() << "\n";
 }
 
+// Runs frames until `sceneName` is active, a millisecond apart so that the backend's answers
+// arrive in real time; false when it is not reached within kUntilSceneTimeout.
+bool RunUntilScene(engine::Engine& engine, const std::string& sceneName) {
+  const auto deadline = std::chrono::steady_clock::now() + kUntilSceneTimeout;
+  while (engine.scenes().activeScene().name() != sceneName) {
+    if (std::chrono::steady_clock::now() > deadline)
+      return false;
+    engine.RunFrame();
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  return true;
+}
+
 int RunHeadless(const PlayOptions& options) {
   if (!options.screenshot.empty()) {
     std::cerr << "siege play: --screenshot needs the window (drop --headless)\n";
@@ -56,12 +72,24 @@ int RunHeadless(const PlayOptions& options) {
   engine::Engine engine(platform);
   GameSession session;
   OpenScene(engine, options);
+  if (!options.untilScene.empty()) {
+    const bool reached = RunUntilScene(engine, options.untilScene);
+    PrintReport(engine);
+    if (!reached)
+      std::cerr << "siege play: " << options.untilScene << " not reached within "
+                << kUntilSceneTimeout.count() << " s\n";
+    return reached ? 0 : 1;
+  }
   engine.Run(options.frames > 0 ? options.frames : kHeadlessFrames);
   PrintReport(engine);
   return 0;
 }
 
 int RunWindowed(const PlayOptions& options) {
+  if (!options.untilScene.empty()) {
+    std::cerr << "siege play: --until-scene needs --headless\n";
+    return 2;
+  }
   std::unique_ptr<engine::sdl::SdlPlatform> platform;
   try {
     platform = std::make_unique<engine::sdl::SdlPlatform>();

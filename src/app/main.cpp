@@ -21,6 +21,8 @@ int main(int argc, char** argv) {
   playCmd->add_option("--frames", play.frames, "Quit after N frames (0: run until closed)")
       ->check(CLI::NonNegativeNumber);
   playCmd->add_flag("--headless", play.headless, "Run without a window and print a report");
+  playCmd->add_option("--until-scene", play.untilScene,
+                      "Headless: run until this scene is active (exit 1 after 30 s without)");
   playCmd->add_option("--screenshot", play.screenshot, "Save the last frame as this PNG file");
   playCmd->add_option("--stage", play.stage, "Battle: the stage to fight, LEVEL-WAVE");
   playCmd->add_option("--plan", play.plan, "Battle: a launch plan to play (JSON)");

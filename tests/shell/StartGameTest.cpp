@@ -1,6 +1,7 @@
-// The entry scene in the real loop on an embedded backend in a temporary folder: a new player's
-// documents are created with every default, a stored player only gains the fields it lacks, and
-// every gate (offline, maintenance, app version, a failure) ends on its dialog.
+// The entry scene in the real loop on an embedded backend in a temporary folder (and once on a
+// real siege-server): a new player's documents are created with every default, a stored player
+// only gains the fields it lacks, and every gate (offline, maintenance, app version, a failure)
+// ends on its dialog.
 #include <gtest/gtest.h>
 #include <stdlib.h>
 #include <unistd.h>
@@ -19,6 +20,7 @@
 #include "online/UserDoc.h"
 #include "platform/EngineSetup.h"
 #include "platform/backend/EmbeddedBackend.h"
+#include "platform/backend/RemoteBackend.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Files.h"
 #include "platform/core/GameObject.h"
@@ -40,6 +42,7 @@
 #include "storage/repo/AllCraftsRepo.h"
 #include "storage/repo/LevelRepo.h"
 #include "storage/repo/UnitProductionRepo.h"
+#include "support/ServerProcess.h"
 
 using namespace engine;
 namespace fs = std::filesystem;
@@ -61,10 +64,34 @@ FieldMap Settings(const std::string& version) {
           {"adFrequency", std::int64_t{3}}};
 }
 
+// The process's time zone for the life of the object.
+class TimeZone {
+ public:
+  explicit TimeZone(const char* zone) {
+    if (const char* current = getenv("TZ"))
+      saved_ = current;
+    setenv("TZ", zone, 1);
+    tzset();
+  }
+  ~TimeZone() {
+    if (saved_)
+      setenv("TZ", saved_->c_str(), 1);
+    else
+      unsetenv("TZ");
+    tzset();
+  }
+  TimeZone(const TimeZone&) = delete;
+  TimeZone& operator=(const TimeZone&) = delete;
+
+ private:
+  std::optional<std::string> saved_;
+};
+
 struct StartFixture : ::testing::Test {
   fs::path base =
       fs::temp_directory_path() / ("siege-start-" + std::to_string(::getpid()) + "-" +
                                    ::testing::UnitTest::GetInstance()->current_test_info()->name());
+  std::unique_ptr<testsupport::ServerProcess> server;  // outlives the backend that talks to it
   HeadlessPlatform platform;
   Engine engine{platform};
   UiDriver ui{platform, engine};
@@ -89,6 +116,17 @@ struct StartFixture : ::testing::Test {
     SceneStackManager::Reset();
     Files::ResetDataDir();
     fs::remove_all(base);
+  }
+
+  // The player on a siege-server of the test's own, through the remote backend.
+  void UseServer() {
+    fs::create_directories(base);
+    server =
+        std::make_unique<testsupport::ServerProcess>("sqlite:" + (base / "server.db").string());
+    SetCurrentBackend(nullptr);
+    backend = std::make_shared<StartTestBackend>(
+        std::make_shared<RemoteBackend>(server->baseUrl(), base / "remote"));
+    SetCurrentBackend(backend);
   }
 
   std::string Active() { return engine.scenes().activeScene().name(); }
@@ -190,6 +228,19 @@ TEST_F(StartFixture, AFirstLaunchCreatesBothDocumentsWithEveryDefaultAndGoesOn) 
   EXPECT_EQ(player.AdFrequency, 4);
 }
 
+TEST_F(StartFixture, AFirstLaunchOnASiegeServerCreatesThePlayerThere) {
+  UseServer();
+  Launch();
+  ASSERT_EQ(Active(), SceneTransitionManager::SCENE_STAGE_SELECT) << Stopped().first;
+  EXPECT_EQ(Stored("status")["rank"], FieldValue{std::int64_t{500}});
+  EXPECT_TRUE(RunUntil([&] {
+    return Stored("status")["state"] == FieldValue{std::string("online")};
+  })) << "presence is watched";
+  EXPECT_EQ(Stored("users")["craftEntityJson"], FieldValue{UserDoc::DefaultCraftEntityJson()});
+  EXPECT_EQ(AllCraftsRepo().LoadCraft(AllCraftsRepo::FIRST_INDEX).CraftItems.size(), 21u);
+  EXPECT_EQ(PlayerObserver::Instance().Rank.Value(), 500);
+}
+
 TEST_F(StartFixture, AStoredPlayerGainsOnlyTheMissingFieldAndPlaysWithTheStoredValues) {
   engine.scenes().Register(SceneTransitionManager::SCENE_HOME, [](Scene&) {});
   LevelEntity levels;
@@ -235,10 +286,7 @@ TEST_F(StartFixture, AStoredPlayerGainsOnlyTheMissingFieldAndPlaysWithTheStoredV
 
 TEST_F(StartFixture, TheSettingsGatesStopTheStartWithTheirMessage) {
   // Shown in the device's time zone: nine hours ahead of UTC here.
-  const char* zone = getenv("TZ");
-  const std::string savedZone = zone ? zone : "";
-  setenv("TZ", "JST-9", 1);
-  tzset();
+  const TimeZone tokyo("JST-9");
   const Timestamp end{(Now().micros / MICROS_PER_HOUR + 5) * MICROS_PER_HOUR + 7 * 60 * 1000000};
   const std::time_t endSeconds = end.micros / 1000000;
   std::tm utc{};
@@ -283,11 +331,6 @@ TEST_F(StartFixture, TheSettingsGatesStopTheStartWithTheirMessage) {
     EXPECT_EQ(Stopped(), std::make_pair(expected, std::string("OK")));
     EXPECT_FALSE(LevelRepo().ExistsFile()) << "nothing written locally";
   }
-  if (zone)
-    setenv("TZ", savedZone.c_str(), 1);
-  else
-    unsetenv("TZ");
-  tzset();
 }
 
 TEST_F(StartFixture, OfflineShowsTheOfflineMessageAndOkStartsTheWholeSequenceAgain) {
