@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 #include <stdexcept>
 
+#include "online/FirestoreAPI.h"
 #include "platform/Backend.h"
 #include "platform/core/Files.h"
 #include "platform/core/Log.h"
@@ -50,14 +51,14 @@ std::map<std::string, PendingReward> PendingRewardStore::Pending() const {
   return rewards;
 }
 
-engine::Task<RewardPayout> PendingRewardStore::PayAllAsync(engine::IBackend& backend) {
+engine::Task<RewardPayout> PendingRewardStore::PayAllAsync() {
   RewardPayout payout;
   std::map<std::string, PendingReward> rewards = Pending();
   payout.Remaining = rewards.size();
   for (const auto& [key, reward] : rewards) {
     bool applied = false;
     try {
-      applied = co_await backend.IncrementGoldOnceAsync(reward.Gold, reward.PaymentId);
+      applied = co_await FirestoreAPI::UpdateGoldOnceAsync(reward.Gold, reward.PaymentId);
     } catch (const engine::BackendError& e) {
       engine::log::Warn("未払いの報酬を支払えませんでした: {} ({})", key, e.what());
       co_return payout;
@@ -71,10 +72,9 @@ engine::Task<RewardPayout> PendingRewardStore::PayAllAsync(engine::IBackend& bac
 }
 
 engine::Task<RewardPayout> PendingRewardStore::AddAndPayAsync(std::string stageKey,
-                                                              std::int64_t gold,
-                                                              engine::IBackend& backend) {
+                                                              std::int64_t gold) {
   Add(stageKey, gold);
-  co_return co_await PayAllAsync(backend);
+  co_return co_await PayAllAsync();
 }
 
 void PendingRewardStore::Save(const std::map<std::string, PendingReward>& rewards) const {

@@ -14,10 +14,6 @@
 
 #include "platform/core/Task.h"
 
-namespace engine {
-class IBackend;
-}
-
 struct PendingReward {
   std::int64_t Gold = 0;
   std::string PaymentId;
@@ -48,14 +44,14 @@ class PendingRewardStore {
   // The unpaid rewards by stage key.
   std::map<std::string, PendingReward> Pending() const;
 
-  // Pays every recorded reward, each removed once the backend confirmed it. A backend failure
-  // ends the round and keeps the rest for the next one (it is logged, not thrown); a failed
-  // local save is thrown. Rounds may overlap: the backend pays each id once.
-  engine::Task<RewardPayout> PayAllAsync(engine::IBackend& backend);
-  // A stage's first clear: records its reward, then pays every recorded one. The store and
-  // the backend must outlive the task.
-  engine::Task<RewardPayout> AddAndPayAsync(std::string stageKey, std::int64_t gold,
-                                            engine::IBackend& backend);
+  // Pays every recorded reward into the signed-in player's user document
+  // (FirestoreAPI::UpdateGoldOnceAsync), each removed once the backend confirmed it. A backend
+  // failure ends the round and keeps the rest for the next one (it is logged, not thrown); a
+  // failed local save is thrown. Rounds may overlap: the backend pays each id once.
+  engine::Task<RewardPayout> PayAllAsync();
+  // A stage's first clear: records its reward, then pays every recorded one. The store must
+  // outlive the task.
+  engine::Task<RewardPayout> AddAndPayAsync(std::string stageKey, std::int64_t gold);
 
   const std::filesystem::path& path() const { return path_; }
 

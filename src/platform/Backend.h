@@ -27,30 +27,11 @@ using BackendError = backend::Error;
 // complete on the main thread.
 class IBackend {
  public:
-  static constexpr const char* FIELD_GOLD = "gold";
-  // The payments already applied to the user document (a JSON array of ids as text).
-  static constexpr const char* FIELD_PAYMENT_IDS_JSON = "paymentIdsJson";
-
   virtual ~IBackend() = default;
 
   // Whether the backend answers at all; never fails (a failed probe is false).
   virtual Task<bool> IsReachableAsync() = 0;
-  // The user document's fields; empty when the document does not exist.
-  virtual Task<FieldMap> GetUserAsync() = 0;
-  // Merges `fields` into the user document (given fields replaced, others kept, the document
-  // created when absent); an empty map writes nothing.
-  virtual Task<void> SetUserAsync(FieldMap fields) = 0;
-  // Adds `delta` to "gold" in one atomic update (concurrent increments are all kept); 0 sends
-  // nothing. NotFound when the user document does not exist.
-  virtual Task<void> IncrementGoldAsync(std::int64_t delta) = 0;
-  // The same, at most once per `paymentId`: the increment and the id are written in one update
-  // of the user document. True when applied now, false when the id was applied before (nothing
-  // changes). InvalidArgument for an empty id.
-  virtual Task<bool> IncrementGoldOnceAsync(std::int64_t delta, std::string paymentId) = 0;
 
-  // The document interface of the backend service (the user-document calls above go once the
-  // game reaches its documents through it).
-  //
   // Signs in with the installation's stored credentials, or creates an anonymous account and
   // stores them (so the user id is stable per data directory). Answers the user id.
   virtual Task<std::string> SignInAnonymouslyAsync() = 0;

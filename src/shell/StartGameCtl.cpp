@@ -189,7 +189,7 @@ engine::Task<void> StartGameCtl::PayUnpaidRewardsAsync() {
     PendingRewardStore store;
     if (store.Pending().empty())
       co_return;
-    const RewardPayout payout = co_await store.PayAllAsync(engine::CurrentBackend());
+    const RewardPayout payout = co_await store.PayAllAsync();
     PlayerObserver::Instance().Gold.SetValue(PlayerObserver::Instance().Gold.Value() +
                                              static_cast<int>(payout.PaidGold));
     engine::log::Info("unpaid stage rewards: {} gold paid, {} still pending", payout.PaidGold,

@@ -55,21 +55,7 @@ class CoreBackend : public engine::IBackend {
       onConnected();
   }
 
-  // The old user-document calls are not served here.
-  engine::Task<engine::FieldMap> GetUserAsync() override { return Unserved<engine::FieldMap>(); }
-  engine::Task<void> SetUserAsync(engine::FieldMap) override { return Unserved<void>(); }
-  engine::Task<void> IncrementGoldAsync(std::int64_t) override { return Unserved<void>(); }
-  engine::Task<bool> IncrementGoldOnceAsync(std::int64_t, std::string) override {
-    return Unserved<bool>();
-  }
-
  private:
-  template <class T>
-  static engine::Task<T> Unserved() {
-    return engine::Task<T>::FromException(std::make_exception_ptr(
-        engine::BackendError(engine::BackendError::Code::Unavailable, "not served")));
-  }
-
   std::shared_ptr<backend::Service> service_;
   backend::Caller caller_;
 };

@@ -51,16 +51,6 @@ class InterposedBackend : public engine::IBackend {
                      std::function<void()> onDisconnected) override {
     inner_->WatchPresence(std::move(onConnected), std::move(onDisconnected));
   }
-  engine::Task<engine::FieldMap> GetUserAsync() override { return inner_->GetUserAsync(); }
-  engine::Task<void> SetUserAsync(engine::FieldMap fields) override {
-    return inner_->SetUserAsync(std::move(fields));
-  }
-  engine::Task<void> IncrementGoldAsync(std::int64_t delta) override {
-    return inner_->IncrementGoldAsync(delta);
-  }
-  engine::Task<bool> IncrementGoldOnceAsync(std::int64_t delta, std::string paymentId) override {
-    return inner_->IncrementGoldOnceAsync(delta, std::move(paymentId));
-  }
 
  private:
   std::shared_ptr<engine::IBackend> inner_;

@@ -3,33 +3,77 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <thread>
 
 #include "online/PendingRewards.h"
+#include "platform/EngineSetup.h"
+#include "platform/backend/EmbeddedBackend.h"
 #include "platform/backend/FakeBackend.h"
+#include "platform/core/Engine.h"
 #include "platform/core/Files.h"
+#include "platform/headless/HeadlessPlatform.h"
 
 using namespace engine;
 namespace fs = std::filesystem;
 
 namespace {
 
+// A signed-in player with a user document of 0 gold, on an embedded backend behind a backend
+// that fails on demand.
 struct PendingRewardsFixture : ::testing::Test {
   fs::path dir =
       fs::temp_directory_path() / ("siege-rewards-" + std::to_string(::getpid()) + "-" +
                                    ::testing::UnitTest::GetInstance()->current_test_info()->name());
-  FakeBackend backend;
+  HeadlessPlatform platform;
+  Engine engine{platform};
+  std::shared_ptr<FakeBackend> backend;
 
   void SetUp() override {
     fs::remove_all(dir);
-    backend.user["gold"] = std::int64_t{0};
+    InstallCoreSystems(engine);
+    OpenBackend();
   }
-  void TearDown() override { fs::remove_all(dir); }
+  void TearDown() override {
+    SetCurrentBackend(nullptr);
+    backend.reset();
+    fs::remove_all(dir);
+  }
+
+  // A backend on the same data as before, as after a restart.
+  void OpenBackend() {
+    SetCurrentBackend(nullptr);
+    backend = std::make_shared<FakeBackend>(std::make_shared<EmbeddedBackend>(dir / "backend"));
+    SetCurrentBackend(backend);
+    Await(backend->SignInAnonymouslyAsync());
+    ::backend::Write user;
+    user.kind = ::backend::WriteKind::Merge;
+    user.collection = "users";
+    user.id = backend->userId();
+    user.fields = {{"gold", std::int64_t{0}}};
+    Await(backend->CommitAsync({user}));
+  }
+
+  template <class T>
+  T Await(Task<T> task) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!task.IsCompleted() && std::chrono::steady_clock::now() < deadline) {
+      engine.RunFrame();
+      std::this_thread::sleep_for(std::chrono::microseconds(200));
+    }
+    return task.Result();
+  }
+  std::int64_t Gold() {
+    std::optional<Document> user = Await(backend->inner->GetAsync("users", backend->userId()));
+    return user ? IntField(user->fields, "gold", -1) : -1;
+  }
 
   // A fresh store on the same record, as after a restart.
   PendingRewardStore Store() const { return PendingRewardStore(dir / "pending_rewards.json"); }
-  RewardPayout Pay() { return Store().PayAllAsync(backend).Result(); }
+  RewardPayout Pay() { return Await(Store().PayAllAsync()); }
 };
 
 }  // namespace
@@ -50,21 +94,21 @@ TEST_F(PendingRewardsFixture, AStageRewardIsRecordedOnceAndSurvivesARestart) {
 
 TEST_F(PendingRewardsFixture, AFailedGoldUpdateIsPaidOnTheNextRoundAfterARestart) {
   Store().Add("1_5", 500);
-  backend.offline = true;
+  backend->offline = true;
   RewardPayout failed = Pay();
   EXPECT_EQ(failed.PaidGold, 0);
   EXPECT_EQ(failed.Remaining, 1u);
-  EXPECT_EQ(backend.gold(), 0);
+  EXPECT_EQ(Gold(), 0);
 
-  backend.offline = false;
+  backend->offline = false;
   RewardPayout paid = Pay();
   EXPECT_EQ(paid.PaidGold, 500);
   EXPECT_EQ(paid.Remaining, 0u);
-  EXPECT_EQ(backend.gold(), 500);
+  EXPECT_EQ(Gold(), 500);
   EXPECT_TRUE(Store().Pending().empty());
 
   EXPECT_EQ(Pay().PaidGold, 0) << "nothing left to pay";
-  EXPECT_EQ(backend.gold(), 500);
+  EXPECT_EQ(Gold(), 500);
 }
 
 TEST_F(PendingRewardsFixture, APaymentWhoseConfirmationNeverArrivedIsNotPaidAgain) {
@@ -75,9 +119,9 @@ TEST_F(PendingRewardsFixture, APaymentWhoseConfirmationNeverArrivedIsNotPaidAgai
   const Case cases[] = {
       {"the reply is lost",
        [](PendingRewardsFixture& f) {
-         f.backend.loseReplies = true;
+         f.backend->loseReplies = true;
          EXPECT_EQ(f.Pay().Remaining, 1u);
-         f.backend.loseReplies = false;
+         f.backend->loseReplies = false;
        }},
       {"the app dies before the reward leaves the record",
        [](PendingRewardsFixture& f) {
@@ -88,19 +132,20 @@ TEST_F(PendingRewardsFixture, APaymentWhoseConfirmationNeverArrivedIsNotPaidAgai
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
+    SetCurrentBackend(nullptr);
+    backend.reset();
     fs::remove_all(dir);
-    backend = FakeBackend();
-    backend.user["gold"] = std::int64_t{0};
+    OpenBackend();
     Store().Add("1_5", 500);
 
     c.interrupt(*this);
-    EXPECT_EQ(backend.gold(), 500);
+    EXPECT_EQ(Gold(), 500);
     ASSERT_EQ(Store().Pending().size(), 1u);
 
     RewardPayout again = Pay();
     EXPECT_EQ(again.PaidGold, 0) << "already applied";
     EXPECT_EQ(again.Remaining, 0u);
-    EXPECT_EQ(backend.gold(), 500);
+    EXPECT_EQ(Gold(), 500);
     EXPECT_TRUE(Store().Pending().empty());
   }
 }
@@ -112,20 +157,20 @@ TEST_F(PendingRewardsFixture, AnUnreadableRecordIsNeverOverwritten) {
   EXPECT_THROW(Store().Add("2_1", 100), std::runtime_error);
   EXPECT_THROW(Pay(), std::runtime_error);
   EXPECT_EQ(Files::ReadFile(Store().path()), bytes);
-  EXPECT_EQ(backend.gold(), 0);
+  EXPECT_EQ(Gold(), 0);
 }
 
 TEST_F(PendingRewardsFixture, AFirstClearWhileOfflineIsPaidAtTheNextStartAndNeverAgain) {
-  backend.offline = true;
-  RewardPayout atVictory = Store().AddAndPayAsync("1_5", 500, backend).Result();
+  backend->offline = true;
+  RewardPayout atVictory = Await(Store().AddAndPayAsync("1_5", 500));
   EXPECT_EQ(atVictory.PaidGold, 0);
   EXPECT_EQ(atVictory.Remaining, 1u) << "kept, not lost";
 
-  backend.offline = false;
+  backend->offline = false;
   EXPECT_EQ(Pay().PaidGold, 500) << "the next start-up pays it";
 
-  RewardPayout replay = Store().AddAndPayAsync("1_5", 500, backend).Result();
+  RewardPayout replay = Await(Store().AddAndPayAsync("1_5", 500));
   EXPECT_EQ(replay.PaidGold, 0) << "a first clear seen again (its clear record lost) pays nothing";
   EXPECT_EQ(replay.Remaining, 0u);
-  EXPECT_EQ(backend.gold(), 500);
+  EXPECT_EQ(Gold(), 500);
 }

@@ -32,16 +32,6 @@ struct StartTestBackend : engine::IBackend {
     co_return uid;
   }
   std::string userId() const override { return inner->userId(); }
-  engine::Task<engine::FieldMap> GetUserAsync() override { return inner->GetUserAsync(); }
-  engine::Task<void> SetUserAsync(engine::FieldMap fields) override {
-    return inner->SetUserAsync(std::move(fields));
-  }
-  engine::Task<void> IncrementGoldAsync(std::int64_t delta) override {
-    return inner->IncrementGoldAsync(delta);
-  }
-  engine::Task<bool> IncrementGoldOnceAsync(std::int64_t delta, std::string paymentId) override {
-    return inner->IncrementGoldOnceAsync(delta, std::move(paymentId));
-  }
   engine::Task<std::optional<engine::Document>> GetAsync(std::string collection,
                                                          std::string id) override {
     if (offline)

@@ -7,6 +7,7 @@
 
 #include "battle/result/BattleResultDialogCtl.h"
 #include "online/PendingRewards.h"
+#include "online/PlayerObserver.h"
 #include "platform/Backend.h"
 #include "platform/core/GameObject.h"
 #include "shell/ReviewPrompt.h"
@@ -78,15 +79,11 @@ engine::Task<void> StageVictoryCtl::PayRewardsAsync(BattleResultDto result) {
   PendingRewardStore store;
   if (store.Pending().empty())
     co_return;
-  const RewardPayout payout = co_await store.PayAllAsync(Backend());
-  if (payout.PaidGold > 0 && onGoldPaid)
-    onGoldPaid(payout.PaidGold);
+  const RewardPayout payout = co_await store.PayAllAsync();
+  engine::ReactiveProperty<int>& gold = PlayerObserver::Instance().Gold;
+  gold.SetValue(gold.Value() + static_cast<int>(payout.PaidGold));
   if (result.Gold > 0 && store.Pending().contains(stagePrefsDto_.GetClearDataKeyName()))
     throw engine::BackendError(
         engine::BackendError::Code::Unavailable,
         "初回クリア報酬を支払えませんでした: " + stagePrefsDto_.GetClearDataKeyName());
-}
-
-engine::IBackend& StageVictoryCtl::Backend() const {
-  return backend ? *backend : engine::CurrentBackend();
 }

@@ -3,19 +3,16 @@
 //
 // The first-clear gold is recorded as a pending reward before the clear record is written,
 // so a failed backend update is paid on the next round (the next victory or start-up) instead
-// of being lost; the backend applies each reward once.
+// of being lost; the backend applies each reward once, and the gold it confirmed is added to
+// the player record.
 #pragma once
 
-#include <cstdint>
 #include <functional>
 
 #include "battle/result/BaseVictoryCtl.h"
 #include "battle/result/BattleResultDto.h"
 #include "storage/prefs/StagePrefsDto.h"
 
-namespace engine {
-class IBackend;
-}
 class BattleResultDialogCtl;
 
 class StageVictoryCtl : public BaseVictoryCtl {
@@ -23,11 +20,6 @@ class StageVictoryCtl : public BaseVictoryCtl {
   // `onRequestReview` (may be empty) runs on the first clear of a wave-5 or wave-10 stage.
   StageVictoryCtl(BattleResultDialogCtl& battleResultDialogCtl, StagePrefsDto stagePrefsDto,
                   std::function<void()> onRequestReview);
-
-  // The backend paying the gold (null: engine::CurrentBackend()).
-  engine::IBackend* backend = nullptr;
-  // Gold the backend confirmed, to add to the local player record.
-  std::function<void(std::int64_t)> onGoldPaid;
 
   // Saves the record, opens the win dialog, pays the first-clear gold, then completes the
   // dialog. A failed payment throws (the reward stays pending, the dialog keeps waiting).
@@ -39,7 +31,6 @@ class StageVictoryCtl : public BaseVictoryCtl {
   BattleResultDto Record(int star);
   // Pays every pending reward; throws when the gold of this victory stays unpaid.
   engine::Task<void> PayRewardsAsync(BattleResultDto result);
-  engine::IBackend& Backend() const;
 
   BattleResultDialogCtl* battleResultDialogCtl_;
   StagePrefsDto stagePrefsDto_;

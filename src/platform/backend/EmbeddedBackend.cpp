@@ -18,11 +18,14 @@ namespace {
 
 constexpr const char* PRESENCE_CONNECTION = "game";
 constexpr const char* INSTANCE_ID = "embedded";
+constexpr const char* USERS = "users";
+constexpr const char* OLD_FIELD_GOLD = "gold";
+constexpr const char* OLD_FIELD_PAYMENT_IDS_JSON = "paymentIdsJson";
 
 // The fields of the old user document that the new one takes over.
 FieldMap CarriedFields(const FieldMap& old) {
   FieldMap carried;
-  for (const char* name : {IBackend::FIELD_GOLD, IBackend::FIELD_PAYMENT_IDS_JSON}) {
+  for (const char* name : {OLD_FIELD_GOLD, OLD_FIELD_PAYMENT_IDS_JSON}) {
     auto it = old.find(name);
     if (it != old.end())
       carried.emplace(it->first, it->second);
@@ -171,7 +174,10 @@ void EmbeddedBackend::MigrateOldUserFile(const backend::Caller& caller) {
   try {
     FieldMap carried = CarriedFields(FieldsFromJson(nlohmann::json::parse(Files::ReadFile(old))));
     if (!carried.empty()) {
-      backend::Write merge = UserWrite(backend::WriteKind::Merge, caller.uid);
+      backend::Write merge;
+      merge.kind = backend::WriteKind::Merge;
+      merge.collection = USERS;
+      merge.id = caller.uid;
       merge.fields = std::move(carried);
       Service().Commit(caller, {merge});
     }

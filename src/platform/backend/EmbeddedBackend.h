@@ -14,14 +14,14 @@
 #include <vector>
 
 #include "backend/core/Service.h"
-#include "platform/backend/DocumentBackend.h"
+#include "platform/Backend.h"
 
 namespace engine {
 
 class Scheduler;
 class WorkerThread;
 
-class EmbeddedBackend : public DocumentBackend {
+class EmbeddedBackend : public IBackend {
  public:
   static constexpr const char* DATABASE_FILE = "Backend/backend.db";
   // The user document of earlier versions, carried into the database once at sign-in and then

@@ -1,103 +1,81 @@
 #include "platform/backend/FakeBackend.h"
 
-#include "platform/backend/UserDocUpdates.h"
+#include "platform/core/Scheduler.h"
 
 namespace engine {
 
 namespace {
-std::exception_ptr Unserved() {
-  return std::make_exception_ptr(
-      BackendError(BackendError::Code::Unavailable, "not served by this backend"));
-}
-}  // namespace
 
-namespace {
-
-[[noreturn]] void ThrowUnavailable() {
-  throw BackendError(BackendError::Code::Unavailable, "backend unavailable");
+[[noreturn]] void ThrowUnavailable(const char* why) {
+  throw BackendError(BackendError::Code::Unavailable, why);
 }
 
 }  // namespace
-
-Task<bool> FakeBackend::IsReachableAsync() {
-  ++probes;
-  return Task<bool>::FromResult(!offline);
-}
-
-Task<FieldMap> FakeBackend::GetUserAsync() {
-  return RunNow([this] {
-    Enter();
-    return userExists ? user : FieldMap{};
-  });
-}
-
-Task<void> FakeBackend::SetUserAsync(FieldMap fields) {
-  return RunNow([this, fields = std::move(fields)] {
-    Enter();
-    if (fields.empty())
-      return;
-    for (const auto& [name, value] : fields)
-      user[name] = value;
-    userExists = true;
-    Leave();
-  });
-}
-
-Task<void> FakeBackend::IncrementGoldAsync(std::int64_t delta) {
-  return RunNow([this, delta] {
-    Enter();
-    if (delta == 0)
-      return;
-    RequireUser();
-    AddGold(user, delta);
-    Leave();
-  });
-}
-
-Task<bool> FakeBackend::IncrementGoldOnceAsync(std::int64_t delta, std::string paymentId) {
-  return RunNow([this, delta, id = std::move(paymentId)] {
-    Enter();
-    RequireUser();
-    bool applied = AddGoldOnce(user, delta, id);
-    Leave();
-    return applied;
-  });
-}
 
 void FakeBackend::Enter() {
   ++calls;
   if (offline)
-    ThrowUnavailable();
+    ThrowUnavailable("backend unavailable");
   if (failNextCalls > 0) {
     --failNextCalls;
-    ThrowUnavailable();
+    ThrowUnavailable("backend unavailable");
   }
+  if (!inner)
+    ThrowUnavailable("not served by this backend");
 }
 
-void FakeBackend::Leave() const {
-  if (loseReplies)
-    ThrowUnavailable();
+template <class T>
+Task<T> FakeBackend::Pass(std::function<Task<T>(IBackend&)> call, bool writes) {
+  Enter();
+  for (int i = 0; i < delayFrames; ++i)
+    co_await NextFrame();
+  T answer = co_await call(*inner);
+  if (writes && loseReplies)
+    ThrowUnavailable("the reply was lost");
+  co_return answer;
 }
 
-void FakeBackend::RequireUser() const {
-  if (!userExists)
-    throw BackendError(BackendError::Code::NotFound, "no user document");
+Task<bool> FakeBackend::IsReachableAsync() {
+  ++probes;
+  if (offline)
+    return Task<bool>::FromResult(false);
+  return inner ? inner->IsReachableAsync() : Task<bool>::FromResult(true);
 }
 
 Task<std::string> FakeBackend::SignInAnonymouslyAsync() {
-  return Task<std::string>::FromException(Unserved());
+  return Pass<std::string>([](IBackend& backend) { return backend.SignInAnonymouslyAsync(); });
 }
-Task<std::optional<Document>> FakeBackend::GetAsync(std::string, std::string) {
-  return Task<std::optional<Document>>::FromException(Unserved());
+
+Task<std::optional<Document>> FakeBackend::GetAsync(std::string collection, std::string id) {
+  return Pass<std::optional<Document>>(
+      [collection = std::move(collection), id = std::move(id)](IBackend& backend) {
+        return backend.GetAsync(collection, id);
+      });
 }
-Task<std::vector<Document>> FakeBackend::QueryAsync(backend::Query) {
-  return Task<std::vector<Document>>::FromException(Unserved());
+
+Task<std::vector<Document>> FakeBackend::QueryAsync(backend::Query query) {
+  return Pass<std::vector<Document>>(
+      [query = std::move(query)](IBackend& backend) { return backend.QueryAsync(query); });
 }
-Task<backend::CommitResult> FakeBackend::CommitAsync(std::vector<backend::Write>) {
-  return Task<backend::CommitResult>::FromException(Unserved());
+
+Task<backend::CommitResult> FakeBackend::CommitAsync(std::vector<backend::Write> writes) {
+  return Pass<backend::CommitResult>(
+      [writes = std::move(writes)](IBackend& backend) { return backend.CommitAsync(writes); },
+      true);
 }
-Task<nlohmann::json> FakeBackend::CallFunctionAsync(std::string, nlohmann::json) {
-  return Task<nlohmann::json>::FromException(Unserved());
+
+Task<nlohmann::json> FakeBackend::CallFunctionAsync(std::string name, nlohmann::json data) {
+  return Pass<nlohmann::json>(
+      [name = std::move(name), data = std::move(data)](IBackend& backend) {
+        return backend.CallFunctionAsync(name, data);
+      },
+      true);
+}
+
+void FakeBackend::WatchPresence(std::function<void()> onConnected,
+                                std::function<void()> onDisconnected) {
+  if (inner)
+    inner->WatchPresence(std::move(onConnected), std::move(onDisconnected));
 }
 
 }  // namespace engine

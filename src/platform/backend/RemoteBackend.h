@@ -8,12 +8,12 @@
 #include <memory>
 #include <string>
 
-#include "platform/backend/DocumentBackend.h"
+#include "platform/Backend.h"
 #include "platform/backend/RemoteTransport.h"
 
 namespace engine {
 
-class RemoteBackend : public DocumentBackend {
+class RemoteBackend : public IBackend {
  public:
   // `serverUrl` is "http://HOST:PORT"; InvalidArgument for any other form (https included).
   RemoteBackend(const std::string& serverUrl, const std::filesystem::path& dataDir,

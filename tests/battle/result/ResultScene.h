@@ -1,18 +1,24 @@
 // Test helper: a battle scene with only its flow and the result dialog, in the real loop, over a
-// private files directory, packaged root and preferences of its own, with a backend double.
+// private files directory, packaged root and preferences of its own, and a signed-in player with
+// a user document of 0 gold on an embedded backend behind a backend that fails on demand.
 #pragma once
 
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <string>
+#include <thread>
 
 #include "battle/result/BattleResultDialogCtl.h"
 #include "battle/result/BattleResultDialogLayout.h"
 #include "gamedata/StageSettingSO.h"
+#include "online/PlayerObserver.h"
 #include "platform/EngineSetup.h"
+#include "platform/backend/EmbeddedBackend.h"
 #include "platform/backend/FakeBackend.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Files.h"
@@ -38,7 +44,7 @@ struct ResultScene {
   engine::HeadlessPlatform platform;
   engine::Engine engine{platform};
   engine::UiDriver ui{platform, engine};
-  engine::FakeBackend backend;
+  std::shared_ptr<engine::FakeBackend> backend;
 
   // Stage `playing` of the campaign [(1, 5), (2, 10)].
   explicit ResultScene(StagePrefsDto playing = {1, 1}) {
@@ -51,8 +57,8 @@ struct ResultScene {
     engine::Files::SetDataDir(base / "data");
     engine::PackagedText::SetRoot(base / "assets");
     StagePrefs::Save(playing);
-    backend.user["gold"] = std::int64_t{0};
     engine::InstallAppSystems(engine);
+    OpenPlayer();
     SceneStackManager::Reset();
     engine.scenes().Register(SceneTransitionManager::SCENE_BATTLE, BuildBattle);
     for (const char* stub :
@@ -62,6 +68,8 @@ struct ResultScene {
     engine.RunFrame();
   }
   ~ResultScene() {
+    engine::SetCurrentBackend(nullptr);
+    backend.reset();
     TempPrefs().DeleteKey(StagePrefs::KEY_STAGE_LEVEL);
     TempPrefs().DeleteKey(StagePrefs::KEY_STAGE_WAVE);
     TempPrefs().Save();
@@ -69,6 +77,36 @@ struct ResultScene {
     engine::PackagedText::ClearRoot();
     engine::Files::ResetDataDir();
     std::filesystem::remove_all(base);
+  }
+
+  void OpenPlayer() {
+    PlayerObserver::Reset();
+    backend = std::make_shared<engine::FakeBackend>(
+        std::make_shared<engine::EmbeddedBackend>(base / "backend"));
+    engine::SetCurrentBackend(backend);
+    Await(backend->SignInAnonymouslyAsync());
+    ::backend::Write user;
+    user.kind = ::backend::WriteKind::Merge;
+    user.collection = "users";
+    user.id = backend->userId();
+    user.fields = {{"gold", std::int64_t{0}}};
+    Await(backend->CommitAsync({user}));
+  }
+  // The task's result once the loop has finished it (the backend answers from its own thread).
+  template <class T>
+  T Await(engine::Task<T> task) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!task.IsCompleted() && std::chrono::steady_clock::now() < deadline) {
+      engine.RunFrame();
+      std::this_thread::sleep_for(std::chrono::microseconds(200));
+    }
+    return task.Result();
+  }
+  // The gold of the player's user document.
+  std::int64_t Gold() {
+    std::optional<engine::Document> user =
+        Await(backend->inner->GetAsync("users", backend->userId()));
+    return user ? engine::IntField(user->fields, "gold", -1) : -1;
   }
 
   static StageSettingSO Campaign() { return {{{1, 5}, {2, 10}}}; }

@@ -4,14 +4,16 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdint>
 #include <optional>
 #include <stdexcept>
 #include <string>
-#include <vector>
+#include <thread>
 
 #include "battle/result/ResultScene.h"
 #include "online/PendingRewards.h"
+#include "online/PlayerObserver.h"
 #include "platform/core/Files.h"
 #include "platform/core/Scheduler.h"
 #include "platform/ui/Button.h"
@@ -29,21 +31,21 @@ constexpr const char* REWARDS = R"({"Reward":{"1_5":{"Gold":500},"1_3":{"Gold":1
 struct StageResult : ResultScene {
   StagePrefsDto stage;
   int reviews = 0;
-  std::vector<std::int64_t> paid;
   StageVictoryCtl victory;
 
   explicit StageResult(StagePrefsDto played)
       : ResultScene(played), stage(played), victory(dialog(), played, [this] { ++reviews; }) {
     PutPackaged("Storage/stage_reward", REWARDS);
-    victory.backend = &backend;
-    victory.onGoldPaid = [this](std::int64_t gold) { paid.push_back(gold); };
   }
 
   // Runs the victory to its end; the failure it ended with, if any.
   std::optional<std::string> Win(int star) {
     engine::Task<void> task = victory.SaveAsync(star);
-    for (int i = 0; i < 10 && !task.IsCompleted(); ++i)
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!task.IsCompleted() && std::chrono::steady_clock::now() < deadline) {
       engine.RunFrame();
+      std::this_thread::sleep_for(std::chrono::microseconds(200));
+    }
     EXPECT_TRUE(task.IsCompleted());
     try {
       task.Result();
@@ -52,6 +54,8 @@ struct StageResult : ResultScene {
     }
     return std::nullopt;
   }
+  // Gold the player record gained.
+  int PlayerGold() const { return PlayerObserver::Instance().Gold.Value(); }
   std::optional<int> StoredStars() const {
     ClearDataDict dict = ClearDataDictRepo().LoadRecord();
     auto found = dict.find(stage.GetClearDataKeyName());
@@ -114,9 +118,8 @@ TEST(StageVictoryCtl, KeepsTheBestStarsAndPaysOnlyTheFirstClear) {
     if (!c.newRecord) {
       EXPECT_EQ(engine::Files::ReadFile(result.ClearDataFile()), before) << "nothing saved";
     }
-    EXPECT_EQ(result.backend.gold(), c.gold);
-    EXPECT_EQ(result.paid,
-              c.gold > 0 ? std::vector<std::int64_t>{c.gold} : std::vector<std::int64_t>{});
+    EXPECT_EQ(result.Gold(), c.gold);
+    EXPECT_EQ(result.PlayerGold(), c.gold) << "the record gains what the backend paid";
     EXPECT_EQ(result.dialog().txtGold->text(), FormatMod::Gold(c.gold));
     EXPECT_EQ(result.reviews, c.review ? 1 : 0);
     EXPECT_TRUE(PendingRewardStore().Pending().empty());
@@ -128,27 +131,27 @@ TEST(StageVictoryCtl, KeepsTheBestStarsAndPaysOnlyTheFirstClear) {
 
 TEST(StageVictoryCtl, AFailedGoldUpdateKeepsTheRewardUntilALaterVictoryPaysItOnce) {
   StageResult result({1, 5});
-  result.backend.offline = true;
+  result.backend->offline = true;
   std::optional<std::string> failure = result.Win(2);
   ASSERT_TRUE(failure.has_value()) << "the failure reaches the scene's error dialog";
   EXPECT_EQ(result.StoredStars(), 2) << "the clear is recorded";
-  EXPECT_EQ(result.backend.gold(), 0);
-  EXPECT_TRUE(result.paid.empty());
+  result.backend->offline = false;
+  EXPECT_EQ(result.Gold(), 0);
+  EXPECT_EQ(result.PlayerGold(), 0);
   EXPECT_EQ(PendingRewardStore().Pending().size(), 1u) << "the reward is kept, not lost";
   EXPECT_FALSE(result.Completed()) << "no way home while the result is not saved";
   EXPECT_TRUE(result.Waiting());
 
-  result.backend.offline = false;
   EXPECT_EQ(result.Win(1), std::nullopt) << "the next victory on the stage";
-  EXPECT_EQ(result.backend.gold(), 500);
-  EXPECT_EQ(result.paid, std::vector<std::int64_t>{500});
+  EXPECT_EQ(result.Gold(), 500);
+  EXPECT_EQ(result.PlayerGold(), 500);
   EXPECT_EQ(result.dialog().txtGold->text(), "0") << "a replay shows no reward";
   EXPECT_TRUE(PendingRewardStore().Pending().empty());
   EXPECT_TRUE(result.Completed());
 
   EXPECT_EQ(result.Win(3), std::nullopt);
-  EXPECT_EQ(result.backend.gold(), 500) << "paid once";
-  EXPECT_EQ(result.paid, std::vector<std::int64_t>{500});
+  EXPECT_EQ(result.Gold(), 500) << "paid once";
+  EXPECT_EQ(result.PlayerGold(), 500);
 }
 
 TEST(StageVictoryCtl, AFirstClearCountsOnlyOnceItsRewardIsKept) {
@@ -160,25 +163,13 @@ TEST(StageVictoryCtl, AFirstClearCountsOnlyOnceItsRewardIsKept) {
 
   EXPECT_TRUE(result.Win(2).has_value());
   EXPECT_EQ(result.StoredStars(), std::nullopt) << "the stage still offers its reward";
-  EXPECT_EQ(result.backend.gold(), 0);
+  EXPECT_EQ(result.Gold(), 0);
   EXPECT_EQ(engine::Files::ReadFile(pending), unreadable);
 }
 
-// A backend over the network: the payment is answered some frames later.
-class SlowBackend : public engine::FakeBackend {
- public:
-  engine::Task<bool> IncrementGoldOnceAsync(std::int64_t delta, std::string paymentId) override {
-    for (int i = 0; i < 150; ++i)
-      co_await engine::NextFrame();
-    co_return co_await FakeBackend::IncrementGoldOnceAsync(delta, std::move(paymentId));
-  }
-};
-
 TEST(StageVictoryCtl, LeavingWhileTheGoldIsPaidStillPaysItAndLeavesTheDialogAlone) {
   StageResult result({1, 5});
-  SlowBackend slow;
-  slow.user["gold"] = std::int64_t{0};
-  result.victory.backend = &slow;
+  result.backend->delayFrames = 150;  // a backend over the network
   engine::Task<void> win = result.victory.SaveAsync(2);
   result.engine.RunFrame();
   ASSERT_FALSE(win.IsCompleted()) << "the backend is still answering";
@@ -186,15 +177,18 @@ TEST(StageVictoryCtl, LeavingWhileTheGoldIsPaidStillPaysItAndLeavesTheDialogAlon
   const std::weak_ptr<void> playedScene = result.dialog().gameObject().lifetime();
   result.ui.Press(std::string(ResultScene::BUTTONS) + "BtnRetry");
   bool goneFirst = false;
-  for (int i = 0; i < 300 && !win.IsCompleted(); ++i) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (!win.IsCompleted() && std::chrono::steady_clock::now() < deadline) {
     goneFirst = playedScene.expired();
     result.engine.RunFrame();
+    std::this_thread::sleep_for(std::chrono::microseconds(200));
   }
   ASSERT_TRUE(goneFirst) << "the battle was reloaded before the backend answered";
   ASSERT_TRUE(win.IsCompleted());
   win.Result();
-  EXPECT_EQ(slow.gold(), 500);
-  EXPECT_EQ(result.paid, std::vector<std::int64_t>{500});
+  result.backend->delayFrames = 0;
+  EXPECT_EQ(result.Gold(), 500);
+  EXPECT_EQ(result.PlayerGold(), 500);
   EXPECT_TRUE(PendingRewardStore().Pending().empty());
 }
 

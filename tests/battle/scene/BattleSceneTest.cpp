@@ -4,8 +4,11 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
+#include <functional>
 #include <string>
+#include <thread>
 
 #include "battle/StateObserver.h"
 #include "battle/carrier/BulletCtl.h"
@@ -25,6 +28,7 @@
 #include "gamedata/units/AbsUnitMeta.h"
 #include "platform/Backend.h"
 #include "platform/EngineSetup.h"
+#include "platform/backend/EmbeddedBackend.h"
 #include "platform/backend/FakeBackend.h"
 #include "platform/core/Assets.h"
 #include "platform/core/Camera.h"
@@ -112,6 +116,30 @@ struct BattleSceneFixture : ::testing::Test {
   void Frames(int n) {
     for (int i = 0; i < n; ++i)
       engine.RunFrame();
+  }
+  // A signed-in player with a user document on an embedded backend of the test's own.
+  void SignedInPlayer() {
+    auto backend = std::make_shared<EmbeddedBackend>(dataDir / "backend");
+    SetCurrentBackend(backend);
+    ::backend::Write user;
+    user.kind = ::backend::WriteKind::Merge;
+    user.collection = "users";
+    user.id = Await(backend->SignInAnonymouslyAsync());
+    user.fields = {{"gold", std::int64_t{0}}};
+    Await(backend->CommitAsync({user}));
+  }
+  // Frames until `done` (the backend answers from its own thread), ten seconds at most.
+  void RunUntil(const std::function<bool()>& done) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!done() && std::chrono::steady_clock::now() < deadline) {
+      engine.RunFrame();
+      std::this_thread::sleep_for(std::chrono::microseconds(200));
+    }
+  }
+  template <class T>
+  T Await(Task<T> task) {
+    RunUntil([&] { return task.IsCompleted(); });
+    return task.Result();
   }
 
   Scene& scene() { return engine.scenes().activeScene(); }
@@ -249,7 +277,7 @@ TEST_F(BattleSceneFixture, AnEndedBattleStaysEndedAndTheNextBattleStartsAfresh) 
 }
 
 TEST_F(BattleSceneFixture, AStageVictoryIsKeptInTheClearRecordsOfThatStageAndPaid) {
-  SetCurrentBackend(std::make_shared<FakeBackend>());
+  SignedInPlayer();
   BattleOptions::Current().saveResult = true;
   BattleOptions::Current().stage = StagePrefsDto{1, 2};
   Open();
@@ -258,11 +286,12 @@ TEST_F(BattleSceneFixture, AStageVictoryIsKeptInTheClearRecordsOfThatStageAndPai
   Frames(60);
   ASSERT_TRUE(state().IsBattleEnd().Value());
   EXPECT_TRUE(BattleOutcome::Last().IsWin);
+  auto* dialog = scene().Get("BattleResultDialog").GetComponent<BattleResultDialogCtl>();
+  RunUntil([dialog] { return dialog->btnBackToHome->interactable(); });
   const ClearDataDict records = ClearDataDictRepo().LoadRecord();
   ASSERT_EQ(records.count("1_2"), 1u);
   EXPECT_EQ(records.at("1_2").Star, 1);
   EXPECT_FALSE(ErrorShown());
-  auto* dialog = scene().Get("BattleResultDialog").GetComponent<BattleResultDialogCtl>();
   EXPECT_TRUE(dialog->btnBackToHome->interactable()) << "the gold is paid";
 }
 

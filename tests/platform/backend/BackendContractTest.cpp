@@ -1,12 +1,13 @@
 // What the game relies on from either backend, the embedded one on a data directory and the
 // remote one on a real siege-server: a stable sign-in per data directory, documents that travel
-// whole with their types, failures that keep their codes, the user-document calls (payments
+// whole with their types, failures that keep their codes, the game's pay-once gold (each payment
 // applied once, also when several race) and presence from connection to destruction. Every
 // task finishes only through the main loop.
 #include <sys/stat.h>
 
 #include <thread>
 
+#include "online/FirestoreAPI.h"
 #include "platform/backend/BackendLoop.h"
 #include "platform/backend/Credentials.h"
 #include "platform/backend/EmbeddedBackend.h"
@@ -161,30 +162,27 @@ TEST_P(BackendContract, DocumentsTravelWholeAndFinishOnTheMainThread) {
   EXPECT_EQ(Await(backend->GetAsync("users", uid))->fields, user) << "nothing refused was kept";
 }
 
-TEST_P(BackendContract, UserDocumentCallsNeedTheDocumentAndApplyEachPaymentOnce) {
-  auto backend = Make();
-  EXPECT_TRUE(Await(backend->GetUserAsync()).empty()) << "signs in by itself";
-  EXPECT_EQ(CodeOf(backend->IncrementGoldAsync(5)), Code::NotFound);
-  EXPECT_EQ(CodeOf(backend->IncrementGoldOnceAsync(5, "stage_reward:1_1")), Code::NotFound);
-
-  Await(backend->SetUserAsync({{"gold", std::int64_t{10}}, {"gem", std::int64_t{2}}}));
-  Await(backend->SetUserAsync({{"gem", std::int64_t{9}}}));
-  Await(backend->SetUserAsync({}));
-  Await(backend->IncrementGoldAsync(0));
-  Await(backend->IncrementGoldAsync(100));
+TEST_P(BackendContract, TheGamesPaymentsNeedTheDocumentAndApplyEachIdOnceAlsoWhenTheyRace) {
+  std::shared_ptr<IBackend> backend = Make();
+  SetCurrentBackend(backend);
+  struct Uninstall {
+    ~Uninstall() { SetCurrentBackend(nullptr); }
+  } uninstall;
+  const std::string uid = Await(backend->SignInAnonymouslyAsync());
+  EXPECT_EQ(CodeOf(FirestoreAPI::UpdateGoldOnceAsync(5, "stage_reward:1_1")), Code::NotFound);
+  Await(backend->CommitAsync({Merge("users", uid, {{"gold", std::int64_t{110}}})}));
 
   // Three payments in flight at once: each reads the same version, the later ones rerun.
-  Task<bool> first = backend->IncrementGoldOnceAsync(500, "stage_reward:1_5");
-  Task<bool> second = backend->IncrementGoldOnceAsync(300, "stage_reward:1_10");
-  Task<bool> again = backend->IncrementGoldOnceAsync(500, "stage_reward:1_5");
+  Task<bool> first = FirestoreAPI::UpdateGoldOnceAsync(500, "stage_reward:1_5");
+  Task<bool> second = FirestoreAPI::UpdateGoldOnceAsync(300, "stage_reward:1_10");
+  Task<bool> again = FirestoreAPI::UpdateGoldOnceAsync(500, "stage_reward:1_5");
   EXPECT_TRUE(Await(std::move(first)));
   EXPECT_TRUE(Await(std::move(second)));
   EXPECT_FALSE(Await(std::move(again)));
-  EXPECT_EQ(CodeOf(backend->IncrementGoldOnceAsync(1, "")), Code::InvalidArgument);
+  EXPECT_EQ(CodeOf(FirestoreAPI::UpdateGoldOnceAsync(1, "")), Code::InvalidArgument);
 
-  const FieldMap user = Await(backend->GetUserAsync());
+  const FieldMap user = Await(backend->GetAsync("users", uid))->fields;
   EXPECT_EQ(IntField(user, "gold"), 910);
-  EXPECT_EQ(IntField(user, "gem"), 9);
   EXPECT_EQ(user.at("paymentIdsJson"),
             FieldValue(std::string(R"(["stage_reward:1_5","stage_reward:1_10"])")));
 }

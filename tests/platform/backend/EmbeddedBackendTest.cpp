@@ -20,6 +20,22 @@ struct EmbeddedBackendFixture : BackendLoop {
     fs::create_directories(OldFile().parent_path());
     std::ofstream(OldFile(), std::ios::binary) << bytes;
   }
+  // The signed-in player's user document; empty when there is none.
+  FieldMap User(EmbeddedBackend& backend) {
+    const std::string uid = Await(backend.SignInAnonymouslyAsync());
+    std::optional<Document> user = Await(backend.GetAsync("users", uid));
+    return user ? user->fields : FieldMap{};
+  }
+  // An increment of "gold" by an update (or a merge, which creates the document).
+  void AddGold(EmbeddedBackend& backend, std::int64_t delta,
+               ::backend::WriteKind kind = ::backend::WriteKind::Update) {
+    ::backend::Write update;
+    update.kind = kind;
+    update.collection = "users";
+    update.id = Await(backend.SignInAnonymouslyAsync());
+    update.transforms.push_back({"gold", ::backend::FieldTransform::Kind::Increment, delta});
+    Await(backend.CommitAsync({update}));
+  }
 };
 
 }  // namespace
@@ -28,18 +44,17 @@ TEST_F(EmbeddedBackendFixture, TheOldUserFileMovesIntoTheDatabaseOnce) {
   WriteOldFile(R"({"gold": 1200, "paymentIdsJson": "[\"stage_reward:1_5\"]", "gem": 3})");
   {
     EmbeddedBackend backend(dataDir);
-    const FieldMap user = Await(backend.GetUserAsync());
+    const FieldMap user = User(backend);
     EXPECT_EQ(user, (FieldMap{{"gold", std::int64_t{1200}},
-                              {"paymentIdsJson", std::string(R"(["stage_reward:1_5"])")}}));
-    EXPECT_FALSE(Await(backend.IncrementGoldOnceAsync(500, "stage_reward:1_5")))
+                              {"paymentIdsJson", std::string(R"(["stage_reward:1_5"])")}}))
         << "a payment made before the move stays applied";
-    Await(backend.IncrementGoldAsync(-200));
+    AddGold(backend, -200);
   }
   EXPECT_FALSE(fs::exists(OldFile()));
   EXPECT_TRUE(fs::exists(MigratedFile())) << "nothing is deleted";
 
   EmbeddedBackend restarted(dataDir);
-  EXPECT_EQ(IntField(Await(restarted.GetUserAsync()), "gold"), 1000) << "carried only once";
+  EXPECT_EQ(IntField(User(restarted), "gold"), 1000) << "carried only once";
 }
 
 TEST_F(EmbeddedBackendFixture, AnOldUserFileThatCannotBeCarriedIsLeftAlone) {
@@ -49,9 +64,9 @@ TEST_F(EmbeddedBackendFixture, AnOldUserFileThatCannotBeCarriedIsLeftAlone) {
     fs::remove_all(dataDir);
     WriteOldFile(bytes);
     EmbeddedBackend backend(dataDir);
-    EXPECT_TRUE(Await(backend.GetUserAsync()).empty()) << "the game still starts";
-    Await(backend.SetUserAsync({{"gold", std::int64_t{3}}}));
-    EXPECT_EQ(IntField(Await(backend.GetUserAsync()), "gold"), 3);
+    EXPECT_TRUE(User(backend).empty()) << "the game still starts";
+    AddGold(backend, 3, ::backend::WriteKind::Merge);
+    EXPECT_EQ(IntField(User(backend), "gold"), 3);
     EXPECT_EQ(Files::ReadFile(OldFile()), bytes);
   }
 }

@@ -74,7 +74,8 @@ TEST_F(RemoteBackendFixture, AServerThatCannotBeReachedIsUnavailable) {
   EXPECT_FALSE(Await(backend.IsReachableAsync()));
   EXPECT_EQ(CodeOf(backend.SignInAnonymouslyAsync()), Code::Unavailable);
   EXPECT_EQ(CodeOf(backend.GetAsync("users", "someone")), Code::Unavailable);
-  EXPECT_EQ(CodeOf(backend.IncrementGoldOnceAsync(5, "stage_reward:1_1")), Code::Unavailable);
+  EXPECT_EQ(CodeOf(backend.CallFunctionAsync("battleFinish", nlohmann::json::object())),
+            Code::Unavailable);
   EXPECT_EQ(backend.userId(), "");
   EXPECT_FALSE(fs::exists(dataDir / CredentialStore::FILE)) << "no account was made";
 }
@@ -123,8 +124,13 @@ TEST_F(RemoteServerFixture, CredentialsTheServerDoesNotKnowMakeAFreshSignIn) {
     const std::string uid = Await(backend.SignInAnonymouslyAsync());
     EXPECT_NE(uid, unknown);
     EXPECT_EQ(stored.Load()->uid, uid) << "the new account is kept";
-    Await(backend.SetUserAsync({{"gold", std::int64_t{7}}}));
-    EXPECT_EQ(IntField(Await(backend.GetUserAsync()), "gold"), 7);
+    backend::Write gold;
+    gold.kind = backend::WriteKind::Merge;
+    gold.collection = "users";
+    gold.id = uid;
+    gold.fields = {{"gold", std::int64_t{7}}};
+    Await(backend.CommitAsync({gold}));
+    EXPECT_EQ(IntField(Await(backend.GetAsync("users", uid))->fields, "gold"), 7);
   }
 }
 
@@ -144,7 +150,7 @@ TEST_F(RemoteServerFixture, HeartbeatsKeepThePresenceAndLosingTheServerIsReporte
   RunUntil([&] { return disconnected == 1; });
   EXPECT_EQ(connected, 1);
   EXPECT_FALSE(Await(backend.IsReachableAsync()));
-  EXPECT_EQ(CodeOf(backend.GetUserAsync()), Code::Unavailable);
+  EXPECT_EQ(CodeOf(backend.GetAsync("users", backend.userId())), Code::Unavailable);
 }
 
 TEST_F(RemoteServerFixture, APresenceTheServerClosesIsOpenedAgain) {
