@@ -5,7 +5,6 @@
 #include "platform/core/Scene.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/RectTransform.h"
-#include "platform/ui/Text.h"
 #include "platform/ui/UiNodes.h"
 #include "shell/DialogLayout.h"
 #include "shell/LocalizationCtl.h"
@@ -17,8 +16,6 @@ namespace {
 
 constexpr engine::Color kSky{0.30f, 0.45f, 0.68f, 1.0f};
 constexpr engine::Color kGround{0.36f, 0.30f, 0.24f, 1.0f};
-constexpr float kTitleFontSize = 110.0f;
-constexpr const char* kTitle = "Crystal Siege";
 
 void AddCamera(engine::Scene& scene) {
   engine::GameObject& camera = scene.CreateObject("Main Camera");
@@ -36,8 +33,6 @@ void BuildBackground(engine::Scene& scene) {
   ground.SetOffsetMin({});
   ground.SetOffsetMax({});
   ShellUi::AddImage(ground.gameObject(), kGround);
-  engine::GameObject& title = ShellUi::Stretched(canvas, "TxtTitle");
-  ShellUi::AddLabel(title, kTitleFontSize, ShellUi::WHITE).SetText(kTitle);
 }
 
 }  // namespace

@@ -3,7 +3,7 @@
 //
 //   Main Camera
 //   LocalizationCtl
-//   StartCanvas/Background, StartCanvas/TxtTitle
+//   StartCanvas/Background/Ground
 //   DialogWidget (the dialog layout)
 //   StartGameCtl
 #pragma once
