@@ -29,6 +29,7 @@
 #include "platform/core/Engine.h"
 #include "platform/headless/HeadlessPlatform.h"
 #include "support/ServerProcess.h"
+#include "support/TaskLoop.h"
 #include "tests/online/CoreBackend.h"
 
 // Core: every player straight on the service core. Embedded: the test's player on the game's
@@ -161,9 +162,7 @@ class RemotePostgresWorld : public OnlineWorld {
   RemoteWorld remote_;
 };
 
-struct OnlineTest : ::testing::TestWithParam<WorldKind> {
-  static constexpr std::chrono::seconds TIMEOUT{20};
-
+struct OnlineTest : ::testing::TestWithParam<WorldKind>, TaskLoop<OnlineTest> {
   std::filesystem::path dir =
       std::filesystem::temp_directory_path() /
       ("siege-online-" + std::to_string(::getpid()) + "-" +
@@ -217,38 +216,6 @@ struct OnlineTest : ::testing::TestWithParam<WorldKind> {
         return std::make_unique<RemotePostgresWorld>(dir, PostgresUri());
     }
     throw std::logic_error("unknown world");
-  }
-
-  // Runs frames until `done` holds; throws after TIMEOUT of real time.
-  void RunUntil(const std::function<bool()>& done) {
-    const auto deadline = std::chrono::steady_clock::now() + TIMEOUT;
-    while (!done()) {
-      if (std::chrono::steady_clock::now() > deadline)
-        throw std::runtime_error("the backend did not finish in time");
-      engine.RunFrame();
-      std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-  }
-
-  template <class T>
-  T Await(engine::Task<T> task) {
-    RunUntil([&] { return task.IsCompleted(); });
-    if constexpr (std::is_void_v<T>)
-      task.Result();
-    else
-      return std::move(task.Result());
-  }
-
-  // The code the task failed with; a test failure when it succeeded.
-  template <class T>
-  engine::BackendError::Code CodeOf(engine::Task<T> task) {
-    try {
-      Await(std::move(task));
-    } catch (const engine::BackendError& e) {
-      return e.code();
-    }
-    ADD_FAILURE() << "the call succeeded";
-    return engine::BackendError::Code::Internal;
   }
 
   // Runs `work` as `player` (the current backend meanwhile).
