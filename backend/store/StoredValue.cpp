@@ -159,7 +159,9 @@ std::int64_t DecodeInteger(const json& member) {
 Value DecodeValue(const json& stored) {
   if (!stored.is_object() || stored.size() != 1)
     Corrupt("a field is not a typed value");
-  const auto& [tag, member] = *stored.items().begin();
+  const auto entry = stored.begin();
+  const std::string& tag = entry.key();
+  const json& member = entry.value();
   if (tag == "n")
     return std::monostate{};
   if (tag == "b" && member.is_boolean())
