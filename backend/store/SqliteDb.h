@@ -51,6 +51,7 @@ class SqliteDb {
   SqliteStatement Prepare(const std::string& sql);
   bool InTransaction() const { return sqlite3_get_autocommit(db_) == 0; }
   int Changes() const { return sqlite3_changes(db_); }
+  sqlite3* handle() const { return db_; }
 
  private:
   sqlite3* db_ = nullptr;

@@ -13,9 +13,18 @@ namespace backend::store {
 
 namespace {
 
+constexpr int kBusyTimeoutMs = 10000;
+// Log size after a commit that asks the checkpointer for a pass, and the cap past which the
+// writer checkpoints itself (readers can hold a checkpoint back, and the log must not grow
+// without bound).
+constexpr std::int64_t kCheckpointLogBytes = 4 << 20;
+constexpr std::int64_t kMaxLogBytes = 64 << 20;
 // Transactions waiting in the queue that one commit takes at most.
 constexpr std::size_t kMaxGroup = 128;
-constexpr int kBusyTimeoutMs = 10000;
+// Pages of new files: a lock dirties about seven pages (the status row, its three index
+// entries, the lock record and its index), each written whole to the log and synced, so small
+// pages mean fewer bytes per commit. Files created before keep their page size.
+constexpr int kNewFilePageSize = 2048;
 
 const char* const kSynchronousModes[] = {"OFF", "NORMAL", "FULL", "EXTRA"};
 
@@ -89,6 +98,11 @@ void SwitchToWal(SqliteDb& db) {
   SqliteStatement mode = db.Prepare("PRAGMA journal_mode = WAL");
   if (!mode.Step() || mode.Text(0) != "wal")
     throw Error(Error::Code::Unavailable, "sqlite: the database cannot use a write-ahead log");
+}
+
+std::int64_t PageSize(SqliteDb& db) {
+  SqliteStatement pageSize = db.Prepare("PRAGMA page_size");
+  return pageSize.Step() ? std::max<std::int64_t>(512, pageSize.Integer(0)) : 4096;
 }
 
 void CreateSchema(SqliteDb& db) {
@@ -219,6 +233,7 @@ SqliteStore::SqliteStore(const std::string& path, const StoreOptions& options) {
   const std::string synchronous = CheckedSynchronous(options.sqliteSynchronous);
   writer_ = std::make_unique<SqliteDb>(path, true);
   writer_->Exec("PRAGMA busy_timeout = " + std::to_string(kBusyTimeoutMs));
+  writer_->Exec("PRAGMA page_size = " + std::to_string(kNewFilePageSize));
   RetryWhileBusy([&] { SwitchToWal(*writer_); });
   writer_->Exec("PRAGMA synchronous = " + synchronous);
   RetryWhileBusy([&] { CreateSchema(*writer_); });
@@ -229,6 +244,15 @@ SqliteStore::SqliteStore(const std::string& path, const StoreOptions& options) {
     reader->Exec("PRAGMA query_only = 1");
     readers_.push_back(std::move(reader));
   }
+  checkpointer_ = std::make_unique<SqliteDb>(path, false);
+  checkpointer_->Exec("PRAGMA busy_timeout = " + std::to_string(kBusyTimeoutMs));
+  checkpointer_->Exec("PRAGMA synchronous = " + synchronous);
+  // Replaces SQLite's automatic checkpoint on the writer.
+  const std::int64_t pageSize = PageSize(*writer_);
+  checkpointFrames_ = static_cast<int>(kCheckpointLogBytes / pageSize);
+  maxLogFrames_ = static_cast<int>(kMaxLogBytes / pageSize);
+  sqlite3_wal_hook(writer_->handle(), &SqliteStore::OnWalCommit, this);
+  checkpointThread_ = std::thread([this] { CheckpointLoop(); });
   writerThread_ = std::thread([this] { WriterLoop(); });
 }
 
@@ -239,6 +263,42 @@ SqliteStore::~SqliteStore() {
   }
   queued_.notify_all();
   writerThread_.join();
+  {
+    std::lock_guard lock(checkpointMutex_);
+    checkpointStopping_ = true;
+  }
+  checkpointWanted_.notify_all();
+  checkpointThread_.join();
+}
+
+int SqliteStore::OnWalCommit(void* store, sqlite3* db, const char* schema, int frames) {
+  auto* self = static_cast<SqliteStore*>(store);
+  if (frames >= self->maxLogFrames_) {
+    sqlite3_wal_checkpoint_v2(db, schema, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+  } else if (frames >= self->checkpointFrames_) {
+    {
+      std::lock_guard lock(self->checkpointMutex_);
+      self->checkpointDue_ = true;
+    }
+    self->checkpointWanted_.notify_one();
+  }
+  return SQLITE_OK;
+}
+
+void SqliteStore::CheckpointLoop() {
+  std::unique_lock lock(checkpointMutex_);
+  for (;;) {
+    checkpointWanted_.wait(lock, [this] { return checkpointStopping_ || checkpointDue_; });
+    if (checkpointStopping_)
+      return;
+    checkpointDue_ = false;
+    lock.unlock();
+    // Passive: never waits for the writer or the readers; a busy pass is retried after the
+    // next commit.
+    sqlite3_wal_checkpoint_v2(checkpointer_->handle(), nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr,
+                              nullptr);
+    lock.lock();
+  }
 }
 
 std::unique_ptr<SqliteDb> SqliteStore::TakeReader() {

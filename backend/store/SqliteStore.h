@@ -37,6 +37,11 @@ class SqliteStore final : public IStore {
   // Runs `jobs` in one transaction; answers the jobs to run again because the engine dropped
   // the transaction under them.
   std::vector<Job*> CommitGroup(const std::vector<Job*>& jobs);
+  // Copies the write-ahead log into the database on a connection of its own, so commits do not
+  // wait for it; the writer checkpoints itself only when the log outgrows its cap.
+  void CheckpointLoop();
+  static int OnWalCommit(void* store, sqlite3* db, const char* schema, int frames);
+
   std::unique_ptr<SqliteDb> TakeReader();
   void ReturnReader(std::unique_ptr<SqliteDb> reader);
 
@@ -51,6 +56,15 @@ class SqliteStore final : public IStore {
   std::deque<Job*> queue_;
   bool stopping_ = false;
   std::thread writerThread_;
+
+  std::unique_ptr<SqliteDb> checkpointer_;
+  std::mutex checkpointMutex_;
+  std::condition_variable checkpointWanted_;
+  int checkpointFrames_ = 0;  // set before the writer starts
+  int maxLogFrames_ = 0;
+  bool checkpointDue_ = false;
+  bool checkpointStopping_ = false;
+  std::thread checkpointThread_;
 };
 
 }  // namespace backend::store
