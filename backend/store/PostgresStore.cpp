@@ -2,9 +2,11 @@
 
 #include <charconv>
 #include <chrono>
+#include <map>
 #include <random>
 #include <thread>
 
+#include <nlohmann/json.hpp>
 #include <pqxx/pqxx>
 
 #include "backend/store/DocumentIndexes.h"
@@ -108,18 +110,57 @@ Document ReadRow(const pqxx::row& row, std::string_view collection) {
   return document;
 }
 
-const char* const kSelectDocument =
-    "SELECT id, version, update_time, data::text FROM documents"
-    " WHERE collection = $1 AND id = $2";
+// The fixed statements, prepared once per connection (PostgreSQL then parses and plans each
+// once instead of on every call).
+struct Statement {
+  const char* name;
+  const char* sql;
+};
 
-std::optional<Document> GetWith(pqxx::transaction_base& tx, std::string_view collection,
-                                std::string_view id, const char* suffix = "") {
+#define SIEGE_SELECT_DOCUMENT \
+  "SELECT id, version, update_time, data::text FROM documents WHERE collection = $1 AND id = $2"
+
+const Statement kGet{"siege_get", SIEGE_SELECT_DOCUMENT};
+const Statement kGetForUpdate{"siege_get_for_update", SIEGE_SELECT_DOCUMENT " FOR UPDATE"};
+const Statement kLockKey{"siege_lock_key",
+                         "SELECT pg_advisory_xact_lock(hashtext($1), hashtext($2))"};
+// Every write a transaction queued since its last statement, as a JSON array of
+// [collection, id, version, update time, data], in one statement.
+const Statement kPutRows{
+    "siege_put_rows",
+    "INSERT INTO documents (collection, id, version, update_time, data)"
+    " SELECT r ->> 0, r ->> 1, (r ->> 2)::bigint, (r ->> 3)::bigint, r -> 4"
+    " FROM jsonb_array_elements($1::jsonb) AS r"
+    " ON CONFLICT (collection, id) DO UPDATE SET"
+    " version = EXCLUDED.version, update_time = EXCLUDED.update_time, data = EXCLUDED.data"};
+const Statement kDelete{"siege_delete", "DELETE FROM documents WHERE collection = $1 AND id = $2"};
+const Statement kMergeIfVersion{
+    "siege_merge_if_version",
+    "UPDATE documents SET data = data || $3::jsonb, version = version + 1,"
+    " update_time = $4 WHERE collection = $1 AND id = $2 AND version = $5"};
+
+#undef SIEGE_SELECT_DOCUMENT
+
+const Statement* const kStatements[] = {&kGet,     &kGetForUpdate, &kLockKey,
+                                        &kPutRows, &kDelete,       &kMergeIfVersion};
+
+std::optional<Document> GetWith(pqxx::transaction_base& tx, const Statement& statement,
+                                std::string_view collection, std::string_view id) {
   const std::string c(collection), i(id);
-  const pqxx::result rows = tx.exec_params(std::string(kSelectDocument) + suffix,
-                                           CheckedText(c, "collection"), CheckedText(i, "id"));
+  const pqxx::result rows =
+      tx.exec_prepared(statement.name, CheckedText(c, "collection"), CheckedText(i, "id"));
   if (rows.empty())
     return std::nullopt;
   return ReadRow(rows[0], collection);
+}
+
+// A JSON string of `text`; InvalidArgument when it is not UTF-8, as PostgreSQL would answer.
+std::string JsonText(const std::string& text, const char* what) {
+  try {
+    return nlohmann::json(CheckedText(text, what)).dump();
+  } catch (const nlohmann::json::exception&) {
+    throw Error(Error::Code::InvalidArgument, std::string("a ") + what + " must be UTF-8");
+  }
 }
 
 std::vector<Document> RunQueryWith(pqxx::transaction_base& tx, const Query& query) {
@@ -190,19 +231,22 @@ bool IsRetryable(const std::exception_ptr& failure) {
   }
 }
 
+// Writes wait in the transaction until its next statement or its commit, which sends them all
+// in one round trip: a lock (read the status, write it and the lock record) is then BEGIN, the
+// read, one write and COMMIT.
 class PostgresWriteTxn final : public WriteTxn {
  public:
   explicit PostgresWriteTxn(pqxx::work& tx) : tx_(tx) {}
 
   std::optional<Document> Get(std::string_view collection, std::string_view id) override {
     return Guarded([&] {
-      if (auto locked = GetWith(tx_, collection, id, " FOR UPDATE"))
+      if (auto locked = GetWith(tx_, kGetForUpdate, collection, id))
         return locked;
       // Absent: lock its key, so a concurrent reader of the same absence waits for this
       // transaction, then look again (a creator may have committed meanwhile).
       const std::string c(collection), i(id);
-      tx_.exec_params("SELECT pg_advisory_xact_lock(hashtext($1), hashtext($2))", c, i);
-      return GetWith(tx_, collection, id, " FOR UPDATE");
+      tx_.exec_prepared(kLockKey.name, c, i);
+      return GetWith(tx_, kGetForUpdate, collection, id);
     });
   }
 
@@ -212,26 +256,18 @@ class PostgresWriteTxn final : public WriteTxn {
 
   void Put(std::string_view collection, std::string_view id, const Fields& fields,
            std::int64_t version, Timestamp updateTime) override {
-    Guarded([&] {
-      const std::string c(collection), i(id);
-      tx_.exec_params(
-          "INSERT INTO documents (collection, id, version, update_time, data)"
-          " VALUES ($1, $2, $3, $4, $5::jsonb) ON CONFLICT (collection, id) DO UPDATE SET"
-          " version = EXCLUDED.version, update_time = EXCLUDED.update_time,"
-          " data = EXCLUDED.data",
-          CheckedText(c, "collection"), CheckedText(i, "id"), version, updateTime.micros,
-          EncodeFields(fields));
-      return 0;
-    });
+    const std::string c(collection), i(id);
+    std::string row = "[" + JsonText(c, "collection") + "," + JsonText(i, "id") + "," +
+                      std::to_string(version) + "," + std::to_string(updateTime.micros) + "," +
+                      EncodeFields(fields) + "]";
+    pending_.push_back({{c, i}, std::move(row)});
   }
 
   void Delete(std::string_view collection, std::string_view id) override {
-    Guarded([&] {
-      const std::string c(collection), i(id);
-      tx_.exec_params("DELETE FROM documents WHERE collection = $1 AND id = $2",
-                      CheckedText(c, "collection"), CheckedText(i, "id"));
-      return 0;
-    });
+    const std::string c(collection), i(id);
+    CheckedText(c, "collection");
+    CheckedText(i, "id");
+    pending_.push_back({{c, i}, std::nullopt});
   }
 
   bool MergeIfVersion(std::string_view collection, std::string_view id,
@@ -239,24 +275,35 @@ class PostgresWriteTxn final : public WriteTxn {
                       Timestamp updateTime) override {
     return Guarded([&] {
       const std::string c(collection), i(id);
-      const pqxx::result updated = tx_.exec_params(
-          "UPDATE documents SET data = data || $3::jsonb, version = version + 1,"
-          " update_time = $4 WHERE collection = $1 AND id = $2 AND version = $5",
-          CheckedText(c, "collection"), CheckedText(i, "id"), EncodeFields(patch),
-          updateTime.micros, expectedVersion);
+      const pqxx::result updated = tx_.exec_prepared(
+          kMergeIfVersion.name, CheckedText(c, "collection"), CheckedText(i, "id"),
+          EncodeFields(patch), updateTime.micros, expectedVersion);
       return updated.affected_rows() == 1;
     });
+  }
+
+  // Sends the waiting writes; before the commit.
+  void Flush() {
+    Guarded([] { return 0; });
   }
 
   // The first database failure, even when the work caught it: the transaction is dead then.
   const std::exception_ptr& failure() const { return failure_; }
 
  private:
+  using Key = std::pair<std::string, std::string>;
+  struct PendingWrite {
+    Key key;
+    std::optional<std::string> row;  // none: a delete
+  };
+
+  // Runs `statement` after the waiting writes, which a read must see.
   template <typename F>
   auto Guarded(F&& statement) -> decltype(statement()) {
     if (failure_)
       std::rethrow_exception(failure_);
     try {
+      SendPending();
       return statement();
     } catch (const pqxx::failure&) {
       failure_ = std::current_exception();
@@ -264,7 +311,36 @@ class PostgresWriteTxn final : public WriteTxn {
     }
   }
 
+  // In order; a run of puts is one statement, where a later put of a key replaces an earlier
+  // one (one INSERT may not change a row twice).
+  void SendPending() {
+    std::vector<PendingWrite> pending;
+    pending.swap(pending_);
+    std::map<Key, const std::string*> puts;
+    auto sendPuts = [&] {
+      if (puts.empty())
+        return;
+      std::string rows = "[";
+      for (const auto& [key, row] : puts)
+        rows += (rows.size() > 1 ? "," : "") + *row;
+      rows += "]";
+      tx_.exec_prepared(kPutRows.name, rows);
+      puts.clear();
+    };
+    for (const PendingWrite& write : pending) {
+      if (write.row) {
+        puts.insert_or_assign(write.key, &*write.row);
+        continue;
+      }
+      puts.erase(write.key);
+      sendPuts();
+      tx_.exec_prepared(kDelete.name, write.key.first, write.key.second);
+    }
+    sendPuts();
+  }
+
   pqxx::work& tx_;
+  std::vector<PendingWrite> pending_;
   std::exception_ptr failure_;
 };
 
@@ -298,7 +374,11 @@ thread_local int heldConnections = 0;
 }  // namespace
 
 struct PgConnection {
-  explicit PgConnection(const std::string& uri) : connection(uri) {}
+  explicit PgConnection(const std::string& uri) : connection(uri) {
+    // Prepared on first use, on this connection.
+    for (const Statement* statement : kStatements)
+      connection.prepare(statement->name, statement->sql);
+  }
   pqxx::connection connection;
 };
 
@@ -395,7 +475,7 @@ std::optional<Document> PostgresStore::Get(std::string_view collection, std::str
   Lease lease(*this);
   return lease.Run([&](pqxx::connection& connection) {
     pqxx::nontransaction tx(connection);
-    return GetWith(tx, collection, id);
+    return GetWith(tx, kGet, collection, id);
   });
 }
 
@@ -421,6 +501,8 @@ void PostgresStore::Write(const std::function<void(WriteTxn&)>& work) {
       pqxx::work tx(lease.connection());
       PostgresWriteTxn txn(tx);
       work(txn);
+      if (!txn.failure())
+        txn.Flush();
       failure = txn.failure();
       if (!failure) {
         tx.commit();

@@ -3,6 +3,9 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <optional>
+#include <string>
+#include <vector>
 
 #include "backend/StoreFixture.h"
 
@@ -102,6 +105,62 @@ TEST_P(DocumentsTest, PutReplacesDeleteRemovesAndVersionsAreKept) {
   EXPECT_FALSE(store().Get("users", "u2").has_value());
   // Same id in another collection is another document.
   EXPECT_FALSE(store().Get("status", "u1").has_value());
+}
+
+// Several writes of one document in one transaction: the last one holds, and each read and
+// conditional merge in between sees the writes before it.
+TEST_P(DocumentsTest, RepeatedWritesOfOneDocumentApplyInOrder) {
+  enum class Op { Put1, Put2, Delete, MergeOnVersion2 };
+  struct Case {
+    const char* name;
+    std::vector<Op> ops;
+    std::optional<std::int64_t> n;  // the committed field "n", none: no document
+  };
+  const Case cases[] = {
+      {"put twice", {Op::Put1, Op::Put2}, 2},
+      {"put then delete", {Op::Put1, Op::Delete}, std::nullopt},
+      {"delete then put", {Op::Delete, Op::Put1}, 1},
+      {"put, delete, put", {Op::Put2, Op::Delete, Op::Put1}, 1},
+      {"merge on the version just put", {Op::Put1, Op::Put2, Op::MergeOnVersion2}, 3},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string id = std::string("doc ") + c.name;
+    store().Write([&](WriteTxn& txn) {
+      txn.Put("users", "other", {{"n", std::int64_t{0}}}, 1, Timestamp{1});
+      for (Op op : c.ops) {
+        std::optional<std::int64_t> expectedN;
+        switch (op) {
+          case Op::Put1:
+          case Op::Put2: {
+            const std::int64_t n = op == Op::Put1 ? 1 : 2;
+            txn.Put("users", id, {{"n", n}}, n, Timestamp{n});
+            expectedN = n;
+            break;
+          }
+          case Op::Delete:
+            txn.Delete("users", id);
+            break;
+          case Op::MergeOnVersion2:
+            EXPECT_TRUE(txn.MergeIfVersion("users", id, 2, {{"n", std::int64_t{3}}}, Timestamp{3}));
+            expectedN = 3;
+            break;
+        }
+        const std::optional<Document> seen = txn.Get("users", id);
+        ASSERT_EQ(seen.has_value(), expectedN.has_value());
+        if (seen) {
+          EXPECT_EQ(seen->fields.at("n"), Value{*expectedN});
+        }
+      }
+    });
+    const std::optional<Document> stored = store().Get("users", id);
+    ASSERT_EQ(stored.has_value(), c.n.has_value());
+    if (stored) {
+      EXPECT_EQ(stored->fields.at("n"), Value{*c.n});
+      EXPECT_EQ(stored->version, *c.n);
+    }
+    EXPECT_TRUE(store().Get("users", "other").has_value());
+  }
 }
 
 TEST_P(DocumentsTest, MergeIfVersionChangesOnlyTheExpectedVersion) {
