@@ -5,18 +5,20 @@ namespace backend::store {
 const std::vector<DocumentIndex>& GameIndexes() {
   static const std::vector<DocumentIndex> indexes = {
       // Matchmaking: free, ready, offline players by their seed or by the time last attacked.
-      {"status_by_seed",
+      // Only free players: a lock (isInBattle true, a new seed and time) then deletes their
+      // entries instead of moving them, which writes fewer pages per lock.
+      {"status_free_by_seed",
        "status",
-       {{"isInBattle", ValueType::Bool},
-        {"isOnlineBattleReady", ValueType::Bool},
+       {{"isOnlineBattleReady", ValueType::Bool},
         {"state", ValueType::String},
-        {"battleRandom", ValueType::Integer}}},
-      {"status_by_last_attacked",
+        {"battleRandom", ValueType::Integer}},
+       nullptr,
+       "isInBattle"},
+      {"status_free_by_last_attacked",
        "status",
-       {{"isInBattle", ValueType::Bool},
-        {"isOnlineBattleReady", ValueType::Bool},
-        {"state", ValueType::String}},
-       "lastBeingAttacked"},
+       {{"isOnlineBattleReady", ValueType::Bool}, {"state", ValueType::String}},
+       "lastBeingAttacked",
+       "isInBattle"},
       // Ranking.
       {"status_by_rank", "status", {{"isOnlineBattleReady", ValueType::Bool}}, "rank"},
       // A defender's recent battles.
@@ -37,6 +39,12 @@ const std::vector<DocumentIndex>& GameIndexes() {
   return indexes;
 }
 
+const std::vector<const char*>& RetiredIndexNames() {
+  // Both held busy players too, so a lock moved their entries.
+  static const std::vector<const char*> names = {"status_by_seed", "status_by_last_attacked"};
+  return names;
+}
+
 std::string CreateIndexSql(const DocumentIndex& index, const SqlDialect& dialect) {
   std::string sql = "CREATE INDEX IF NOT EXISTS " + std::string(index.name) + " ON documents (";
   for (const IndexedField& field : index.fields)
@@ -49,7 +57,12 @@ std::string CreateIndexSql(const DocumentIndex& index, const SqlDialect& dialect
     // The id last: the tie-break of every order.
     sql += "id";
   }
-  return sql + ") WHERE collection = '" + index.collection + "'";
+  sql += ") WHERE collection = '" + std::string(index.collection) + "'";
+  if (index.onlyIfFalse)
+    sql += " AND " +
+           dialect.Member("'" + std::string(index.onlyIfFalse) + "'", true, ValueType::Bool) +
+           " = " + dialect.BoolLiteral(false);
+  return sql;
 }
 
 }  // namespace backend::store

@@ -22,9 +22,14 @@ struct DocumentIndex {
   std::vector<IndexedField> fields;
   // A field last ordered by without a range, whatever its type (see MixedOrderTerms).
   const char* orderField = nullptr;
+  // Only documents whose boolean field `onlyIfFalse` is false (none: every document of the
+  // collection). A write that sets it true then only removes the entry.
+  const char* onlyIfFalse = nullptr;
 };
 
 const std::vector<DocumentIndex>& GameIndexes();
+// Indexes that earlier versions created and that no longer serve a query: dropped at open.
+const std::vector<const char*>& RetiredIndexNames();
 
 // CREATE INDEX IF NOT EXISTS … ON documents (…, id) WHERE collection = … in the dialect.
 std::string CreateIndexSql(const DocumentIndex& index, const SqlDialect& dialect);

@@ -51,6 +51,8 @@ class PostgresDialect final : public SqlDialect {
     return "substr((data -> " + key + ")::text, 3, 1)";
   }
 
+  std::string BoolLiteral(bool value) const override { return value ? "true" : "false"; }
+
  private:
   static const char* SqlType(ValueType type) {
     switch (type) {
@@ -355,6 +357,8 @@ void CreateSchema(pqxx::connection& connection) {
       " update_time bigint NOT NULL,"
       " data jsonb NOT NULL,"
       " PRIMARY KEY (collection, id))");
+  for (const char* retired : RetiredIndexNames())
+    tx.exec(std::string("DROP INDEX IF EXISTS ") + retired);
   for (const DocumentIndex& index : GameIndexes())
     tx.exec(CreateIndexSql(index, kDialect));
   tx.commit();

@@ -33,6 +33,8 @@ class SqlDialect {
   virtual std::string IsNullValue(const std::string& key, bool literal) const = 0;
   // The tag of the field's type ("b", "i", …), NULL when the field is missing.
   virtual std::string Tag(const std::string& key, bool literal) const = 0;
+  // A boolean constant as Member(…, Bool) yields it.
+  virtual std::string BoolLiteral(bool value) const = 0;
 };
 
 // True for names that may appear in SQL text: [A-Za-z_][A-Za-z0-9_]*, at most 64 characters.

@@ -49,6 +49,8 @@ class SqliteDialect final : public SqlDialect {
     return "(SELECT substr(value, 3, 1) FROM json_each(data) WHERE key = " + key + ")";
   }
 
+  std::string BoolLiteral(bool value) const override { return value ? "1" : "0"; }
+
  private:
   static std::string Unquote(const std::string& key) { return key.substr(1, key.size() - 2); }
 
@@ -114,6 +116,8 @@ void CreateSchema(SqliteDb& db) {
       " update_time INTEGER NOT NULL,"
       " data TEXT NOT NULL,"
       " PRIMARY KEY (collection, id))");
+  for (const char* retired : RetiredIndexNames())
+    db.Exec(std::string("DROP INDEX IF EXISTS ") + retired);
   for (const DocumentIndex& index : GameIndexes())
     db.Exec(CreateIndexSql(index, kDialect));
 }
