@@ -467,8 +467,12 @@ class HttpSession : public Session, public std::enable_shared_from_this<HttpSess
   void Respond(const HttpAnswer& answer) {
     state_ = State::Busy;
     if (answer.status >= 400) {
+      // A read of an absent document and a lost transaction race are ordinary answers.
+      const bool ordinary = answer.status == 409 || (answer.status == 404 && method_ == "GET");
       if (answer.status >= 500)
         spdlog::error("{} {} -> {}: {}", method_, path_, answer.status, answer.error);
+      else if (ordinary)
+        spdlog::debug("{} {} -> {}: {}", method_, path_, answer.status, answer.error);
       else
         spdlog::warn("{} {} -> {}: {}", method_, path_, answer.status, answer.error);
     }

@@ -18,6 +18,8 @@ struct Logger {
     logger->set_pattern("[%H:%M:%S.%e] [%l] %v");
     logger->set_level(spdlog::level::info);
     logger->flush_on(spdlog::level::warn);
+    // The embedded backend service logs through spdlog's default logger: make it this one.
+    spdlog::set_default_logger(logger);
   }
 };
 
