@@ -148,14 +148,27 @@ Service::Service(std::shared_ptr<IStore> store, ServiceOptions options)
   if (!store_)
     throw Error(Error::Code::InvalidArgument, "the service needs a store");
   bool created = false;
+  bool versionChanged = false;
   store_->Write([&](WriteTxn& raw) {
     TxnWriter txn(raw, Now());
-    created = !txn.Get(r::kSettings, r::kSettingsId);
-    if (created)
+    const std::optional<Document> settings = txn.Get(r::kSettings, r::kSettingsId);
+    created = !settings;
+    versionChanged = false;
+    if (created) {
       txn.Put(r::kSettings, r::kSettingsId, DefaultSettings(impl_->options));
+    } else if (impl_->options.followAppVersion) {
+      const Value version = impl_->options.appVersion;
+      auto stored = settings->fields.find("version");
+      versionChanged = stored == settings->fields.end() || stored->second != version;
+      if (versionChanged)
+        txn.Merge(r::kSettings, r::kSettingsId, Fields{{"version", version}});
+    }
   });
   if (created)
     spdlog::info("created the settings document (version {})", impl_->options.appVersion);
+  if (versionChanged)
+    spdlog::info("the settings document follows this build (version {})",
+                 impl_->options.appVersion);
 }
 
 Service::~Service() = default;

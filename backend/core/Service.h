@@ -34,6 +34,9 @@ struct SignInResult {
 struct ServiceOptions {
   // Written into a new settings document as "version".
   std::string appVersion = "0.1";
+  // The settings' "version" is set to appVersion at every start (the embedded backend, whose
+  // operator is the game itself, so an updated game is never told to wait for its backend).
+  bool followAppVersion = false;
   // The settings document's advert frequency when it is first created.
   int adFrequency = 4;
   // A lock ("isInBattle") older than this is released by the upkeep.

@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "Version.h"
 #include "backend/store/Store.h"
 #include "platform/backend/Credentials.h"
 #include "platform/backend/FieldJson.h"
@@ -131,6 +132,8 @@ backend::Service& EmbeddedBackend::Service() {
     fs::create_directories(database.parent_path());
     backend::ServiceOptions options;
     options.instanceId = INSTANCE_ID;
+    options.appVersion = siege::kVersion;
+    options.followAppVersion = true;
     service_ = std::make_unique<backend::Service>(backend::OpenStore("sqlite:" + database.string()),
                                                   std::move(options));
   }

@@ -58,6 +58,14 @@ TEST_P(AccountsTest, SettingsAreCreatedOnceWithTheirDefaults) {
     start.join();
   EXPECT_EQ(Stored("settings", "1")->version, 1);
   EXPECT_EQ(Field("settings", "1", "version"), Value{std::string("0.1")});
+
+  // The embedded backend's settings follow the build that runs it, and only its version.
+  options.followAppVersion = true;
+  MakeService(options);
+  MakeService(options);
+  EXPECT_EQ(Stored("settings", "1")->version, 2);
+  EXPECT_EQ(Field("settings", "1", "version"), Value{std::string("9.9")});
+  EXPECT_EQ(Field("settings", "1", "adFrequency"), Value{std::int64_t{4}});
 }
 
 TEST_P(AccountsTest, RivalsAreSeededOnceWithASeedForTheirRank) {
