@@ -164,17 +164,27 @@ Caller Router::Authenticate(std::string_view authorization) {
   return service_.Authenticate(token);
 }
 
-HttpAnswer Router::Handle(const HttpCall& call) {
+HttpAnswer FailureAnswer(std::exception_ptr failure) {
   try {
-    HttpAnswer answer;
-    answer.body = Route(call);
-    return answer;
+    std::rethrow_exception(failure);
   } catch (const Error& error) {
     return ErrorAnswer(error);
   } catch (const std::exception& error) {
     HttpAnswer answer = ErrorAnswer(Error(Error::Code::Internal, "internal error"));
     answer.error = error.what();
     return answer;
+  } catch (...) {
+    return ErrorAnswer(Error(Error::Code::Internal, "internal error"));
+  }
+}
+
+HttpAnswer Router::Handle(const HttpCall& call) {
+  try {
+    HttpAnswer answer;
+    answer.body = Route(call);
+    return answer;
+  } catch (...) {
+    return FailureAnswer(std::current_exception());
   }
 }
 

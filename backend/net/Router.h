@@ -4,6 +4,7 @@
 #pragma once
 
 #include <atomic>
+#include <exception>
 #include <string>
 
 #include <nlohmann/json.hpp>
@@ -52,5 +53,8 @@ bool IsRead(const HttpCall& call);
 
 // The answer of a failed call.
 HttpAnswer ErrorAnswer(const Error& error);
+// The answer of a call that failed with `failure`: its code for a backend::Error, else 500 with
+// the exception's text kept for the log only.
+HttpAnswer FailureAnswer(std::exception_ptr failure);
 
 }  // namespace backend::net

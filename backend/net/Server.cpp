@@ -534,12 +534,8 @@ class HttpSession : public Session, public std::enable_shared_from_this<HttpSess
         [shared = shared_, authorization]() -> std::variant<Caller, HttpAnswer> {
           try {
             return shared->router.Authenticate(authorization);
-          } catch (const Error& error) {
-            return ErrorAnswer(error);
-          } catch (const std::exception& error) {
-            HttpAnswer answer = ErrorAnswer(Error(Error::Code::Internal, "internal error"));
-            answer.error = error.what();
-            return answer;
+          } catch (...) {
+            return FailureAnswer(std::current_exception());
           }
         },
         [self = shared_from_this()](std::variant<Caller, HttpAnswer> result) {

@@ -52,18 +52,5 @@ struct DocumentFields<BattleHistoryDoc> {
 
 template <>
 struct JsonFields<BattleHistoryDoc> {
-  static constexpr auto Properties = std::make_tuple(
-      Property("Uid", &BattleHistoryDoc::Uid),
-      Property("OpponentUid", &BattleHistoryDoc::OpponentUid),
-      Property("Star", &BattleHistoryDoc::Star),
-      Property("RewardRank", &BattleHistoryDoc::RewardRank),
-      Property("RewardGold", &BattleHistoryDoc::RewardGold),
-      Property("LevelEntityJson", &BattleHistoryDoc::LevelEntityJson),
-      Property("UnitProductionDictEntityJson", &BattleHistoryDoc::UnitProductionDictEntityJson),
-      Property("Name", &BattleHistoryDoc::Name), Property("Rank", &BattleHistoryDoc::Rank),
-      Property("OpponentName", &BattleHistoryDoc::OpponentName),
-      Property("OpponentRank", &BattleHistoryDoc::OpponentRank),
-      Property("OpponentCraftEntityJson", &BattleHistoryDoc::OpponentCraftEntityJson),
-      Property("OpponentLevelEntityJson", &BattleHistoryDoc::OpponentLevelEntityJson),
-      Property("CreatedAt", &BattleHistoryDoc::CreatedAt));
+  static constexpr auto Properties = JsonPropertiesOfDocument<BattleHistoryDoc>();
 };

@@ -52,6 +52,17 @@ constexpr DocumentProperty<Record, Member> DocProperty(const char* name, Member 
 template <class Record>
 struct DocumentFields;
 
+// The store serializer's properties of a document record that is also kept in a local file: the
+// same property names and members, in the same order.
+template <class Record>
+constexpr auto JsonPropertiesOfDocument() {
+  return std::apply(
+      [](const auto&... property) {
+        return std::make_tuple(Property(property.name, property.member)...);
+      },
+      DocumentFields<Record>::Properties);
+}
+
 // A stored value that does not fit its property's type.
 class FieldConversionError : public std::runtime_error {
  public:

@@ -3,19 +3,18 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <functional>
-#include <thread>
 
 #include "online/PendingRewards.h"
 #include "platform/EngineSetup.h"
-#include "platform/backend/EmbeddedBackend.h"
 #include "platform/backend/FakeBackend.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Files.h"
 #include "platform/headless/HeadlessPlatform.h"
+#include "support/PlayerBackend.h"
+#include "support/TaskLoop.h"
 
 using namespace engine;
 namespace fs = std::filesystem;
@@ -24,7 +23,7 @@ namespace {
 
 // A signed-in player with a user document of 0 gold, on an embedded backend behind a backend
 // that fails on demand.
-struct PendingRewardsFixture : ::testing::Test {
+struct PendingRewardsFixture : ::testing::Test, TaskLoop<PendingRewardsFixture> {
   fs::path dir =
       fs::temp_directory_path() / ("siege-rewards-" + std::to_string(::getpid()) + "-" +
                                    ::testing::UnitTest::GetInstance()->current_test_info()->name());
@@ -45,31 +44,10 @@ struct PendingRewardsFixture : ::testing::Test {
 
   // A backend on the same data as before, as after a restart.
   void OpenBackend() {
-    SetCurrentBackend(nullptr);
-    backend = std::make_shared<FakeBackend>(std::make_shared<EmbeddedBackend>(dir / "backend"));
-    SetCurrentBackend(backend);
-    Await(backend->SignInAnonymouslyAsync());
-    ::backend::Write user;
-    user.kind = ::backend::WriteKind::Merge;
-    user.collection = "users";
-    user.id = backend->userId();
-    user.fields = {{"gold", std::int64_t{0}}};
-    Await(backend->CommitAsync({user}));
+    backend.reset();
+    backend = OpenPlayerOfZeroGold(*this, dir / "backend");
   }
-
-  template <class T>
-  T Await(Task<T> task) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (!task.IsCompleted() && std::chrono::steady_clock::now() < deadline) {
-      engine.RunFrame();
-      std::this_thread::sleep_for(std::chrono::microseconds(200));
-    }
-    return task.Result();
-  }
-  std::int64_t Gold() {
-    std::optional<Document> user = Await(backend->inner->GetAsync("users", backend->userId()));
-    return user ? IntField(user->fields, "gold", -1) : -1;
-  }
+  std::int64_t Gold() { return StoredGold(*this, *backend); }
 
   // A fresh store on the same record, as after a restart.
   PendingRewardStore Store() const { return PendingRewardStore(dir / "pending_rewards.json"); }

@@ -6,19 +6,16 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <memory>
 #include <string>
-#include <thread>
 
 #include "battle/result/BattleResultDialogCtl.h"
 #include "battle/result/BattleResultDialogLayout.h"
 #include "gamedata/StageSettingSO.h"
 #include "online/PlayerObserver.h"
 #include "platform/EngineSetup.h"
-#include "platform/backend/EmbeddedBackend.h"
 #include "platform/backend/FakeBackend.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Files.h"
@@ -33,8 +30,10 @@
 #include "shell/SceneStackManager.h"
 #include "shell/SceneTransitionManager.h"
 #include "storage/prefs/StagePrefs.h"
+#include "support/PlayerBackend.h"
+#include "support/TaskLoop.h"
 
-struct ResultScene {
+struct ResultScene : TaskLoop<ResultScene> {
   static constexpr const char* DIALOG = "BattleResultDialog";
   static constexpr const char* BUTTONS = "BattleResultDialog/Background/Dialog/Buttons/";
 
@@ -81,33 +80,10 @@ struct ResultScene {
 
   void OpenPlayer() {
     PlayerObserver::Reset();
-    backend = std::make_shared<engine::FakeBackend>(
-        std::make_shared<engine::EmbeddedBackend>(base / "backend"));
-    engine::SetCurrentBackend(backend);
-    Await(backend->SignInAnonymouslyAsync());
-    ::backend::Write user;
-    user.kind = ::backend::WriteKind::Merge;
-    user.collection = "users";
-    user.id = backend->userId();
-    user.fields = {{"gold", std::int64_t{0}}};
-    Await(backend->CommitAsync({user}));
-  }
-  // The task's result once the loop has finished it (the backend answers from its own thread).
-  template <class T>
-  T Await(engine::Task<T> task) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (!task.IsCompleted() && std::chrono::steady_clock::now() < deadline) {
-      engine.RunFrame();
-      std::this_thread::sleep_for(std::chrono::microseconds(200));
-    }
-    return task.Result();
+    backend = OpenPlayerOfZeroGold(*this, base / "backend");
   }
   // The gold of the player's user document.
-  std::int64_t Gold() {
-    std::optional<engine::Document> user =
-        Await(backend->inner->GetAsync("users", backend->userId()));
-    return user ? engine::IntField(user->fields, "gold", -1) : -1;
-  }
+  std::int64_t Gold() { return StoredGold(*this, *backend); }
 
   static StageSettingSO Campaign() { return {{{1, 5}, {2, 10}}}; }
   static void BuildBattle(engine::Scene& scene) {

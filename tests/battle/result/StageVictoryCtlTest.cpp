@@ -41,12 +41,7 @@ struct StageResult : ResultScene {
   // Runs the victory to its end; the failure it ended with, if any.
   std::optional<std::string> Win(int star) {
     engine::Task<void> task = victory.SaveAsync(star);
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (!task.IsCompleted() && std::chrono::steady_clock::now() < deadline) {
-      engine.RunFrame();
-      std::this_thread::sleep_for(std::chrono::microseconds(200));
-    }
-    EXPECT_TRUE(task.IsCompleted());
+    RunUntil([&] { return task.IsCompleted(); });
     try {
       task.Result();
     } catch (const std::runtime_error& e) {

@@ -12,11 +12,8 @@
 #include "platform/backend/Credentials.h"
 #include "platform/backend/EmbeddedBackend.h"
 
-#if __has_include("support/ServerProcess.h") && __has_include("platform/backend/RemoteBackend.h")
 #include "platform/backend/RemoteBackend.h"
 #include "support/ServerProcess.h"
-#define SIEGE_HAS_SERVER_PROCESS 1
-#endif
 
 using namespace engine;
 namespace fs = std::filesystem;
@@ -26,7 +23,6 @@ namespace {
 
 enum class Kind { Embedded, Remote };
 
-#ifdef SIEGE_HAS_SERVER_PROCESS
 // One server for the whole suite, on a database of its own that goes with it.
 struct SuiteServer {
   fs::path dir =
@@ -42,21 +38,14 @@ testsupport::ServerProcess& SharedServer() {
   static SuiteServer suite;
   return suite.server;
 }
-#endif
 
 struct BackendContract : BackendLoop, ::testing::WithParamInterface<Kind> {
   std::unique_ptr<IBackend> Make(const fs::path& dir) {
     if (GetParam() == Kind::Embedded)
       return std::make_unique<EmbeddedBackend>(dir);
-#ifdef SIEGE_HAS_SERVER_PROCESS
     return std::make_unique<RemoteBackend>(SharedServer().baseUrl(), dir);
-#else
-    throw std::logic_error("no server for the remote backend");
-#endif
   }
-  std::unique_ptr<IBackend> Make() {
-    return Make(dataDir);
-  }
+  std::unique_ptr<IBackend> Make() { return Make(dataDir); }
 
   static backend::Write Merge(std::string collection, std::string id, FieldMap fields) {
     backend::Write write;
@@ -211,6 +200,4 @@ TEST_P(BackendContract, PresenceIsOnlineWhileWatchedAndOfflineOnceTheBackendIsGo
 }
 
 INSTANTIATE_TEST_SUITE_P(Embedded, BackendContract, ::testing::Values(Kind::Embedded));
-#ifdef SIEGE_HAS_SERVER_PROCESS
 INSTANTIATE_TEST_SUITE_P(Remote, BackendContract, ::testing::Values(Kind::Remote));
-#endif

@@ -12,10 +12,7 @@
 #include "platform/backend/Credentials.h"
 #include "platform/backend/RemoteBackend.h"
 
-#if __has_include("support/ServerProcess.h")
 #include "support/ServerProcess.h"
-#define SIEGE_HAS_SERVER_PROCESS 1
-#endif
 
 using namespace engine;
 namespace fs = std::filesystem;
@@ -79,8 +76,6 @@ TEST_F(RemoteBackendFixture, AServerThatCannotBeReachedIsUnavailable) {
   EXPECT_EQ(backend.userId(), "");
   EXPECT_FALSE(fs::exists(dataDir / CredentialStore::FILE)) << "no account was made";
 }
-
-#ifdef SIEGE_HAS_SERVER_PROCESS
 
 namespace {
 
@@ -164,5 +159,3 @@ TEST_F(RemoteServerFixture, APresenceTheServerClosesIsOpenedAgain) {
   RunUntil([&] { return connected == 2; });
   EXPECT_GE(disconnected, 1);
 }
-
-#endif
