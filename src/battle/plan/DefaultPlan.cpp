@@ -3,24 +3,35 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <optional>
 
 #include "battle/catapult/CatapultMod.h"
 #include "battle/catapult/HoldGauge.h"
 
 namespace {
 
-enum class Arc { Low, High, Air };
-
-// One shot of the repeating pattern: where it should come down and how it flies.
-struct Shot {
-  float targetX;
-  Arc arc;
+enum class Arc {
+  // Comes down on the floor at the target x, in front of or inside the fortress.
+  Land,
+  // Flies into the fortress face at the target (x, y); the carrier breaks what it strikes.
+  Face,
+  // Rides a cloud at the target height.
+  Air,
+  // Tops out just under the ceiling: over the lower walls, toward the crystal.
+  Over,
 };
 
-// Front, back and middle of the fortress, lobs over its walls and flyers at the crystal.
+// One shot of the repeating pattern. Heights are above the floor.
+struct Shot {
+  Arc arc;
+  float targetX;
+  float height;
+};
+
 constexpr Shot PATTERN[] = {
-    {-3.0f, Arc::Low},  {-10.0f, Arc::High}, {-6.0f, Arc::Low},   {-14.0f, Arc::Air},
-    {-8.0f, Arc::High}, {-2.0f, Arc::Low},   {-13.0f, Arc::High}, {-5.0f, Arc::Low},
+    {Arc::Land, -2.0f, 0.0f}, {Arc::Air, 0.0f, 0.2f},   {Arc::Face, -1.0f, 1.5f},
+    {Arc::Land, -3.5f, 0.0f}, {Arc::Over, 0.0f, 0.0f},  {Arc::Air, 0.0f, 2.5f},
+    {Arc::Land, -2.5f, 0.0f}, {Arc::Face, -1.0f, 3.0f},
 };
 
 constexpr double FIRST_LAUNCH = 1.0;
@@ -28,23 +39,64 @@ constexpr double FIRST_LAUNCH = 1.0;
 constexpr double LAUNCH_SPAN = 150.0;
 constexpr double MIN_GAP = 0.8;
 constexpr double MAX_GAP = 3.0;
-// Flyers rise a little and ride on above the walls.
-constexpr float AIR_ANGLE = 12.0f;
 constexpr double AIR_HOLD = HoldGauge::MAX_TIME + 0.1;
-// The release point lies this far from the nose along the aim.
-constexpr float AIM_REACH = 4.0f;
+// A carrier's radius and the room an Over shot keeps under the ceiling.
+constexpr float CARRIER_CLEARANCE = 0.35f;
+constexpr float CEILING_MARGIN = 0.8f;
+// The release point lies this far from the nose along the aim: far enough that the aim does not
+// hang on where exactly the nose is.
+constexpr float AIM_REACH = 30.0f;
 
-float Radians(float degrees) {
-  return degrees * std::numbers::pi_v<float> / 180.0f;
+constexpr float DEGREES = 180.0f / std::numbers::pi_v<float>;
+
+struct Launch {
+  float speed;
+  float gravity;  // positive
+  engine::Vector2 nose;
+};
+
+// The flatter elevation (degrees above the leftward horizontal) whose flight passes through the
+// point, if the launch speed reaches it.
+std::optional<float> ElevationThrough(const Launch& launch, engine::Vector2 point) {
+  const float dx = launch.nose.x - point.x;
+  const float dy = point.y - launch.nose.y;
+  const float v2 = launch.speed * launch.speed;
+  const float g = launch.gravity;
+  const float disc = v2 * v2 - g * (g * dx * dx + 2.0f * dy * v2);
+  if (dx <= 0.0f || disc < 0.0f)
+    return std::nullopt;
+  return std::atan((v2 - std::sqrt(disc)) / (g * dx)) * DEGREES;
 }
 
-// Elevation above the horizontal (degrees) that lands a shot `distance` away at nose height.
-float Elevation(const Shot& shot, float distance, float speed, float gravityY) {
-  if (shot.arc == Arc::Air)
-    return AIR_ANGLE;
-  const float reach = std::clamp(distance * -gravityY / (speed * speed), 0.0f, 1.0f);
-  const float low = 0.5f * std::asin(reach) * 180.0f / std::numbers::pi_v<float>;
-  return shot.arc == Arc::Low ? low : 90.0f - low;
+// Elevation whose air launch lets the unit go at the given height after `release` seconds.
+float AirElevation(const Launch& launch, float height, float release) {
+  const float rise = height - launch.nose.y + 0.5f * launch.gravity * release * release;
+  return std::asin(std::clamp(rise / (launch.speed * release), -1.0f, 1.0f)) * DEGREES;
+}
+
+// Elevation whose flight tops out `apexY` high.
+float ApexElevation(const Launch& launch, float apexY) {
+  const float rise = std::max(0.0f, apexY - launch.nose.y);
+  return std::asin(std::clamp(std::sqrt(2.0f * launch.gravity * rise) / launch.speed, 0.0f, 1.0f)) *
+         DEGREES;
+}
+
+float Elevation(const Shot& shot, const Launch& launch, const AbsUnitMeta& meta,
+                const DefaultPlanField& field) {
+  const float overApex = field.ceilingY - CARRIER_CLEARANCE - CEILING_MARGIN;
+  switch (shot.arc) {
+    case Arc::Air:
+      return AirElevation(launch, field.floorY + shot.height, meta.BulletMeta().LifeTimeForFly());
+    case Arc::Over:
+      return ApexElevation(launch, overApex);
+    case Arc::Land:
+    case Arc::Face: {
+      const float y = field.floorY + std::max(shot.height, CARRIER_CLEARANCE);
+      // A target out of reach is flown at along the Over arc instead: never higher.
+      return ElevationThrough(launch, {shot.targetX, y}).value_or(ApexElevation(launch, overApex));
+    }
+  }
+  return 0.0f;
 }
 
 // Kinds taken in turn, each until its quantity runs out.
@@ -74,9 +126,8 @@ LaunchPlan DefaultPlan(const std::vector<UnitProductionDto>& production,
   for (std::size_t i = 0; i < order.size(); ++i) {
     const AbsUnitMeta& meta = *order[i]->UnitMeta;
     const Shot& shot = PATTERN[i % std::size(PATTERN)];
-    const float speed = CatapultMod::LaunchSpeed(meta.CatapultMeta());
-    const float elevation =
-        Radians(Elevation(shot, field.nose.x - shot.targetX, speed, field.gravityY));
+    const Launch launch{CatapultMod::LaunchSpeed(meta.CatapultMeta()), -field.gravityY, field.nose};
+    const float elevation = Elevation(shot, launch, meta, field) / DEGREES;
     const engine::Vector2 aim{-std::cos(elevation), std::sin(elevation)};
     steps.push_back({
         .t = FIRST_LAUNCH + gap * static_cast<double>(i),

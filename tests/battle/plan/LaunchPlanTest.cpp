@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 
+#include "battle/catapult/CatapultMod.h"
 #include "battle/catapult/HoldGauge.h"
 #include "battle/plan/DefaultPlan.h"
 #include "battle/plan/LaunchPlan.h"
@@ -100,6 +102,55 @@ TEST(DefaultPlanTest, LaunchesEveryUnitBroughtKindsInTurnAimedLeftWithinTheBattl
   EXPECT_LT(flyers, 55);
   EXPECT_LT(last, 170.0) << "every unit leaves well before the clock runs out";
   EXPECT_TRUE(DefaultPlan({}, {}).Empty());
+}
+
+// Where a launch goes: its highest point, and where it first comes down to the floor (for a
+// ground launch) or lets its flyer go (for an air launch).
+struct Flight {
+  float apexY;
+  engine::Vector2 end;
+};
+
+Flight Fly(const LaunchStep& step, const DefaultPlanField& field, float speed, float release) {
+  const engine::Vector2 aim = (step.point - field.nose).Normalized();
+  const engine::Vector2 v = aim * speed;
+  const float g = -field.gravityY;
+  const float apexY = field.nose.y + (v.y > 0.0f ? v.y * v.y / (2.0f * g) : 0.0f);
+  auto at = [&](float t) {
+    return engine::Vector2{field.nose.x + v.x * t, field.nose.y + v.y * t - 0.5f * g * t * t};
+  };
+  if (!HoldGauge::IsGroundLaunch(static_cast<float>(step.hold)))
+    return {apexY, at(release)};
+  // The carrier's centre is 0.35 above the floor when it touches down.
+  const float drop = field.nose.y - (field.floorY + 0.35f);
+  const float t = (v.y + std::sqrt(v.y * v.y + 2.0f * g * drop)) / g;
+  return {apexY, at(t)};
+}
+
+TEST(DefaultPlanTest, EveryLaunchGoesIntoTheFortressUnderTheCeiling) {
+  const std::vector<UnitProductionDto> production = {
+      {std::make_shared<BarbarianMeta>(), 30},
+      {std::make_shared<GiantMeta>(), 10},
+      {std::make_shared<BomberMeta>(), 10},
+  };
+  const DefaultPlanField field{.nose = {6.34f, -1.59f}, .gravityY = -9.81f};
+  const LaunchPlan plan = DefaultPlan(production, field);
+  const float speed = CatapultMod::LaunchSpeed(BarbarianMeta().CatapultMeta());
+  const float release = BarbarianMeta().BulletMeta().LifeTimeForFly();
+  int flyers = 0;
+  for (const LaunchStep& step : plan.Steps()) {
+    const Flight flight = Fly(step, field, speed, release);
+    SCOPED_TRACE(testing::Message() << "step at t = " << step.t << ", hold " << step.hold);
+    EXPECT_LT(flight.apexY, field.ceilingY - 0.35f) << "the carrier would strike the ceiling";
+    if (HoldGauge::IsGroundLaunch(static_cast<float>(step.hold))) {
+      EXPECT_LT(flight.end.x, -1.0f) << "a ground launch must come down at the fortress or past it";
+    } else {
+      ++flyers;
+      EXPECT_GT(flight.end.y, field.floorY) << "a flyer rides above the floor";
+      EXPECT_LT(flight.end.y, field.floorY + 4.0f) << "a flyer rides at a fortress's height";
+    }
+  }
+  EXPECT_GT(flyers, 0);
 }
 
 }  // namespace
