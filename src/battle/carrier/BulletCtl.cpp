@@ -19,7 +19,9 @@
 #include "platform/physics/CircleCollider2D.h"
 #include "platform/physics/Collider2D.h"
 #include "platform/physics/Collision2D.h"
+#include "platform/physics/Physics2D.h"
 #include "platform/physics/Rigidbody2D.h"
+#include "shell/LayerName.h"
 #include "shell/SoundAction.h"
 
 int BulletCtl::BlockDamage(float damageRate, int power) {
@@ -86,18 +88,46 @@ void BulletCtl::CreateDisplayCopy(const engine::Template& unitInBulletPrefab) {
   copy.transform().SetLocalPosition(unitCneterPosOffset * -coef);
 }
 
-// A piercing carrier touches through its trigger only, so blocks do not stop it.
+// A piercing carrier meets blocks through its trigger only; its solid circle still rests on the
+// floor and stops at the walls, but never touches the other side's pieces.
 void BulletCtl::SetupContactMode() {
   const bool piercing = unitMeta->BulletMeta().IsPiercing();
   if (circleCollider2DForTrigger)
     circleCollider2DForTrigger->SetEnabled(piercing);
-  if (circleCollider2DForCollision && piercing)
-    circleCollider2DForCollision->SetEnabled(false);
+  solidExcludes_ = piercing ? teamDto->EnemyFacilityLayerMask() : 0;
+  if (circleCollider2DForCollision)
+    circleCollider2DForCollision->SetExcludeLayers(solidExcludes_);
+}
+
+// The catapult stands in its side wall, so a carrier starts inside that wall: it leaves the wall
+// freely and feels walls again once it is clear of it.
+void BulletCtl::PassOutOfLaunchWall() {
+  launchWall_ = nullptr;
+  if (!circleCollider2DForCollision)
+    return;
+  engine::Collider2D* wall =
+      engine::Physics2D::OverlapPoint(transform().position(), LayerName::DefaultMask);
+  if (!wall || wall->attachedRigidbody() || wall->isTrigger())
+    return;
+  launchWall_ = wall;
+  launchWallAlive_ = wall->gameObject().lifetime();
+  circleCollider2DForCollision->SetExcludeLayers(solidExcludes_ | (1 << wall->layer()));
+}
+
+void BulletCtl::FeelWallsOnceClear() {
+  if (!launchWall_)
+    return;
+  const engine::Vector2 at = transform().position();
+  const float radius = circleCollider2DForCollision->radius();
+  if (!launchWallAlive_.expired() && (launchWall_->ClosestPoint(at) - at).Magnitude() <= radius)
+    return;
+  launchWall_ = nullptr;
+  circleCollider2DForCollision->SetExcludeLayers(solidExcludes_);
 }
 
 void BulletCtl::SetupForShoot(bool ground) {
   isGround = ground;
-  launchPoint_ = transform().position();
+  PassOutOfLaunchWall();
 }
 
 float BulletCtl::FlightTime() const {
@@ -113,6 +143,7 @@ void BulletCtl::Update() {
     Release();
     return;
   }
+  FeelWallsOnceClear();
   const float speed = rb ? rb->velocity().Magnitude() : 0.0f;
   isEnoughSpeed = speed >= unitMeta->BulletMeta().SpeedMagnitudeForAttack();
 }
@@ -144,24 +175,7 @@ void BulletCtl::OnCollisionEnter2D(const engine::Collision2D& collision) {
 void BulletCtl::OnTriggerEnter2D(engine::Collider2D& other) {
   if (!unitMeta->BulletMeta().IsPiercing())
     return;
-  // Blocks do not stop a piercing carrier, but the field's bounds do: its unit is released on
-  // the floor and inside the walls, not under or beyond them.
-  if (IsFieldBoundary(other)) {
-    if (circleCollider2DForCollision)
-      circleCollider2DForCollision->SetEnabled(true);
-    return;
-  }
   HitBlock(other.gameObject(), other.ClosestPoint(transform().position()));
-}
-
-bool BulletCtl::IsFieldBoundary(const engine::Collider2D& other) const {
-  const int layer = 1 << other.layer();
-  if ((teamDto->WallBottomLayerMask() & layer) != 0)
-    return true;
-  // A side wall is static; the catapult stands in its own, so the carrier starts inside it.
-  const bool isStatic = !other.attachedRigidbody() && !other.isTrigger();
-  return isStatic && (teamDto->EnemyFacilityLayerMask() & layer) == 0 &&
-         !other.OverlapPoint(launchPoint_);
 }
 
 void BulletCtl::HitBlock(engine::GameObject& other, engine::Vector2 point) {

@@ -2,6 +2,7 @@
 // flight time or when shot down, drops the real unit where it is.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 
 #include "platform/core/Component.h"
@@ -57,16 +58,19 @@ class BulletCtl : public engine::Component {
   void SetupStatus();
   void CreateDisplayCopy(const engine::Template& unitInBulletPrefab);
   void SetupContactMode();
+  void PassOutOfLaunchWall();
+  void FeelWallsOnceClear();
   void ShowThorn();
   void Release();
-  // The floor, the ceiling and the side walls, but not the wall the carrier was launched from.
-  bool IsFieldBoundary(const engine::Collider2D& other) const;
   void HitBlock(engine::GameObject& other, engine::Vector2 point);
   void ShowHit(const BlockCtl& block, engine::Vector2 point) const;
 
   engine::GameObject* unit_ = nullptr;
   engine::Vector3 unitCneterPosOffset;
-  engine::Vector2 launchPoint_;
+  // Layers the solid circle never touches (a piercing carrier's: the other side's pieces).
+  std::int32_t solidExcludes_ = 0;
+  engine::Collider2D* launchWall_ = nullptr;
+  std::weak_ptr<void> launchWallAlive_;
   const TeamDto* teamDto = nullptr;
   const AbsUnitMeta* unitMeta = nullptr;
   UnitStatus* unitStatus = nullptr;

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "battle/TeamDto.h"
+#include "battle/field/BattleCollisionMatrix.h"
 #include "battle/field/EnsureComponent.h"
 #include "battle/field/TiledPicture.h"
 #include "battle/unit/UnitStatus.h"
@@ -65,6 +66,7 @@ float FieldInitializer::Side() const {
 }
 
 engine::Task<void> FieldInitializer::ExecAsync() {
+  BattleCollisionMatrix::Apply();
   PlaceWalls();
   SizeFloorAndCeiling();
   co_await SpawnCrystalAsync();

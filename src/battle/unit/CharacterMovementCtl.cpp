@@ -51,6 +51,7 @@ void CharacterMovementCtl::FindParts() {
   if (!rb || !collider2D || !unitStatus || !unitVars)
     throw std::logic_error("ユニットの部品が足りません。");
   physicsGround = std::make_unique<PhysicsGround>(*collider2D, *teamDto);
+  friction_ = collider2D->friction();
 }
 
 void CharacterMovementCtl::CreateAttackEffect() {
@@ -83,7 +84,10 @@ int CharacterMovementCtl::mask() const {
 }
 
 void CharacterMovementCtl::FixedUpdate() {
-  if (!teamDto || ShouldSkip())
+  if (!teamDto)
+    return;
+  FreeFromPieceOnHead();
+  if (ShouldSkip())
     return;
   const bool changed = SetStatus();
   const Execs execs = GetExecs();
@@ -125,8 +129,49 @@ CharacterMovementCtl::Execs CharacterMovementCtl::GetExecs() const {
   }
 }
 
+// Pieces the reach box misses are fought too when they hold the unit for good: one that fell on
+// its head, or, once it cannot walk on, the one it stands on (the crystal at the far wall, say).
 engine::Collider2D* CharacterMovementCtl::CheckEnemyCollision(int layerMask) {
-  return engine::Physics2D::OverlapBox(BoxCenter(colliderOffset_), colliderSize_, 0.0f, layerMask);
+  if (engine::Collider2D* inReach =
+          engine::Physics2D::OverlapBox(BoxCenter(colliderOffset_), colliderSize_, 0.0f, layerMask))
+    return inReach;
+  engine::Collider2D* holding = PieceOnHead();
+  if (!holding && IsHeldUp())
+    holding = PieceUnderFeet();
+  return holding && (layerMask & (1 << holding->layer())) ? holding : nullptr;
+}
+
+bool CharacterMovementCtl::IsHeldUp() const {
+  return actionState_ == ActionState::Walk && std::abs(rb->velocity().x) < HELD_UP_SPEED;
+}
+
+// The probe reaches a little past the body on both sides, so a piece resting on a corner of the
+// head counts too; a piece beside the unit does not.
+engine::Collider2D* CharacterMovementCtl::PieceOnHead() const {
+  const engine::Rect body = collider2D->bounds();
+  const engine::Vector2 probeCenter{body.center().x, body.yMax() + HEAD_PROBE_HEIGHT / 2.0f};
+  const engine::Vector2 probeSize{body.width + 2.0f * HEAD_PROBE_HEIGHT, HEAD_PROBE_HEIGHT};
+  engine::Collider2D* piece = engine::Physics2D::OverlapBox(probeCenter, probeSize, 0.0f,
+                                                            teamDto->EnemyFacilityLayerMask());
+  const bool above = piece && piece->bounds().y >= body.yMax() - HEAD_CONTACT_SLACK;
+  return above ? piece : nullptr;
+}
+
+engine::Collider2D* CharacterMovementCtl::PieceUnderFeet() const {
+  const engine::Rect body = collider2D->bounds();
+  const engine::Vector2 probeCenter{body.center().x, body.y - HEAD_PROBE_HEIGHT / 2.0f};
+  engine::Collider2D* piece = engine::Physics2D::OverlapBox(
+      probeCenter, {body.width, HEAD_PROBE_HEIGHT}, 0.0f, teamDto->EnemyFacilityLayerMask());
+  const bool below = piece && piece->bounds().yMax() <= body.y + HEAD_CONTACT_SLACK;
+  return below ? piece : nullptr;
+}
+
+void CharacterMovementCtl::FreeFromPieceOnHead() {
+  const bool pinned = PieceOnHead() != nullptr;
+  if (pinned == pinned_)
+    return;
+  pinned_ = pinned;
+  collider2D->SetFriction(pinned ? 0.0f : friction_);
 }
 
 void CharacterMovementCtl::SetTarget(engine::Collider2D* target) {

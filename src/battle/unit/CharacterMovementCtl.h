@@ -46,6 +46,13 @@ class CharacterMovementCtl : public engine::Component, public engine::IAnimation
   static constexpr const char* IS_MOVING = "IsMoving";
   static constexpr const char* TRIGGER_ATTACK = "TriggerAttack";
   static constexpr const char* KINTOUN = "E_Kintoun";
+  // Height of the probe above the body box that finds a piece resting on the unit's head; resting
+  // boxes keep a gap of two polygon skins (0.02).
+  static constexpr float HEAD_PROBE_HEIGHT = 0.06f;
+  // How far a piece resting on the head (or carrying the unit) may reach into the body box.
+  static constexpr float HEAD_CONTACT_SLACK = 0.02f;
+  // A walking unit slower than this is held up: one tick of its push gives it 0.2.
+  static constexpr float HELD_UP_SPEED = 0.05f;
 
   // The kind's hit effect; optional.
   std::shared_ptr<const engine::Template> attackEffectPrefab;
@@ -103,6 +110,13 @@ class CharacterMovementCtl : public engine::Component, public engine::IAnimation
   void PushUpTo(float speed, engine::Vector2 force);
   void SetTarget(engine::Collider2D* target);
   bool TargetExists() const;
+  // An enemy piece resting on the unit's head (it fell when the piece under it broke); null when
+  // there is none. Such a piece lies just above the reach box.
+  engine::Collider2D* PieceOnHead() const;
+  // The enemy piece the unit stands on; null when it stands on something else.
+  engine::Collider2D* PieceUnderFeet() const;
+  // Walking, but not getting anywhere.
+  bool IsHeldUp() const;
   void SetMoving(bool moving);
 
   bool isAnimating = false;
@@ -124,10 +138,14 @@ class CharacterMovementCtl : public engine::Component, public engine::IAnimation
   void ListenForBattleEnd();
   void Die();
   void PlaceHitEffect(const engine::Collider2D& hit, const IVars& vars);
+  // A unit pinned under a piece slides out from under it: no friction while a piece rests on it.
+  void FreeFromPieceOnHead();
 
   engine::Vector2 colliderSize_;
   engine::Vector2 colliderOffset_;
   bool isGround_ = true;
+  bool pinned_ = false;
+  float friction_ = 0.0f;
   ActionState actionState_ = ActionState::None;
   engine::Collider2D* target_ = nullptr;
   std::weak_ptr<void> targetAlive_;

@@ -1,6 +1,7 @@
 #include "battle/unit/PhysicsGround.h"
 
 #include "battle/TeamDto.h"
+#include "battle/field/BattleCollisionMatrix.h"
 #include "platform/physics/Physics2D.h"
 
 namespace {
@@ -10,8 +11,7 @@ constexpr float kTouchSkin = 0.08f;
 }  // namespace
 
 PhysicsGround::PhysicsGround(const engine::BoxCollider2D& collider, const TeamDto& teamDto)
-    : collider_(&collider),
-      groundMask_(teamDto.EnemyFacilityLayerMask() | teamDto.WallBottomLayerMask()) {}
+    : collider_(&collider), groundMask_(BattleCollisionMatrix::GroundMask(teamDto)) {}
 
 bool PhysicsGround::IsGround() const {
   const engine::Rect box = collider_->bounds();

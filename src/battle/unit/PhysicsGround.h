@@ -1,4 +1,4 @@
-// Whether a unit stands on the floor or on an enemy block.
+// Whether a unit stands on something solid: the floor, a wall, an enemy piece or unit.
 #pragma once
 
 namespace engine {
@@ -10,7 +10,7 @@ class PhysicsGround {
  public:
   PhysicsGround(const engine::BoxCollider2D& collider, const TeamDto& teamDto);
 
-  // True while the body box touches the floor or any enemy facility.
+  // True while the body box touches the floor, a wall, an enemy facility or an enemy unit.
   bool IsGround() const;
 
  private:

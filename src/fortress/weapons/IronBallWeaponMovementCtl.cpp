@@ -13,6 +13,8 @@
 void IronBallWeaponMovementCtl::Init(const TeamDto& teamDto, const BaseWeaponBlockMeta& part) {
   side_ = &teamDto;
   part_ = &part;
+  // On its side's weapon layer, where it meets the other side's units and carriers.
+  gameObject().SetLayer(teamDto.AllyWeaponLayer());
   if (auto* circle = GetComponent<engine::CircleCollider2D>())
     radius_ = circle->radius();
 }

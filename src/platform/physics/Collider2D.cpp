@@ -47,14 +47,35 @@ void Collider2D::SetOffset(Vector2 offset) {
   Reshape();
 }
 
+// In place: the fixture and the contacts it is already in take the new friction at once.
 void Collider2D::SetFriction(float friction) {
   friction_ = checks::RequireNonNegative(friction, "collider friction");
-  Reshape();
+  if (!fixture_)
+    return;
+  fixture_->SetFriction(friction_);
+  for (b2ContactEdge* edge = fixture_->GetBody()->GetContactList(); edge; edge = edge->next) {
+    b2Contact* contact = edge->contact;
+    if (contact->GetFixtureA() == fixture_ || contact->GetFixtureB() == fixture_)
+      contact->ResetFriction();
+  }
 }
 
 void Collider2D::SetBounciness(float bounciness) {
   bounciness_ = checks::RequireNonNegative(bounciness, "collider bounciness");
   Reshape();
+}
+
+void Collider2D::SetExcludeLayers(std::int32_t layerMask) {
+  excludeLayers_ = layerMask;
+  if (fixture_)
+    fixture_->Refilter();
+}
+
+bool Collider2D::AcceptsContactWith(const Collider2D& other) const {
+  const auto excluded = [](const Collider2D& self, const Collider2D& with) {
+    return (static_cast<std::uint32_t>(self.excludeLayers_) >> with.layer_) & 1u;
+  };
+  return !excluded(*this, other) && !excluded(other, *this);
 }
 
 bool Collider2D::isSimulated() const {

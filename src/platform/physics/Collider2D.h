@@ -33,6 +33,11 @@ class Collider2D : public Component {
   void SetFriction(float friction);
   float bounciness() const { return bounciness_; }
   void SetBounciness(float bounciness);
+  // Layers this collider never touches, whatever the collision matrix allows (0: none).
+  std::int32_t excludeLayers() const { return excludeLayers_; }
+  void SetExcludeLayers(std::int32_t layerMask);
+  // Whether the matrix-independent part of the filter lets this collider touch `other`.
+  bool AcceptsContactWith(const Collider2D& other) const;
 
   // The rigidbody this collider moves with; null for a static collider.
   Rigidbody2D* attachedRigidbody() const { return rigidbody_; }
@@ -89,6 +94,7 @@ class Collider2D : public Component {
   Vector2 offset_;
   float friction_ = 0.4f;
   float bounciness_ = 0.0f;
+  std::int32_t excludeLayers_ = 0;
   bool isTrigger_ = false;
   bool wantsFixture_ = false;
 };

@@ -59,7 +59,9 @@ class LayerFilter : public b2ContactFilter {
  public:
   LayerFilter() { matrix.fill(~0u); }
   bool ShouldCollide(b2Fixture* a, b2Fixture* b) override {
-    return (matrix[ColliderOf(*a).layer()] >> ColliderOf(*b).layer()) & 1u;
+    const Collider2D& ca = ColliderOf(*a);
+    const Collider2D& cb = ColliderOf(*b);
+    return ((matrix[ca.layer()] >> cb.layer()) & 1u) && ca.AcceptsContactWith(cb);
   }
   std::array<std::uint32_t, PhysicsWorld::kLayerCount> matrix;
 };

@@ -211,6 +211,23 @@ TEST_F(CarrierFixture, APiercingCarrierLeavesItsCatapultsWallAndStopsAtTheFarWal
   EXPECT_GT(x, -3.5f) << "not through the far wall";
 }
 
+TEST_F(CarrierFixture, APiercingCarrierSlidingOnTheFloorStillPassesThroughBlocks) {
+  WoodBlockMeta wood;
+  wood.SetDamageRate(1.0f);
+  giant.BulletMeta().SetPower(10);
+  GameObject& floor = scene().CreateObject("Floor");
+  floor.SetLayer(LayerName::WallBottom);
+  floor.transform().SetPosition({0.0f, -0.5f, 0.0f});
+  floor.AddComponent<BoxCollider2D>().SetSize({40.0f, 1.0f});
+  UnitStatus& block = Block(wood, {-2.0f, 2.0f, 0.0f}, 100);  // standing on the floor
+  BulletCtl& carrier = Launch(giant, {2.0f, 0.3f, 0.0f}, {-12.0f, -2.0f});
+  RunSeconds(0.6);
+  EXPECT_EQ(block.HP().Value(), 90);
+  const Vector3 at = carrier.transform().position();
+  EXPECT_LT(at.x, -3.0f) << "through the block after touching the floor";
+  EXPECT_GT(at.y, 0.0f) << "on the floor, not through it";
+}
+
 TEST_F(CarrierFixture, ReleasesTheUnitAtItsPositionAfterTheFlightTimeOfItsLaunch) {
   struct Case {
     bool ground;

@@ -40,10 +40,12 @@
 #include "platform/headless/HeadlessPlatform.h"
 #include "platform/headless/UiDriver.h"
 #include "platform/physics/BoxCollider2D.h"
+#include "platform/physics/PhysicsWorld.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Text.h"
 #include "shell/DialogWidget.h"
 #include "shell/GameScenes.h"
+#include "shell/LayerName.h"
 #include "shell/LocalizationTestPrefs.h"
 #include "shell/NetworkCheckCtl.h"
 #include "shell/SceneStackManager.h"
@@ -182,6 +184,42 @@ TEST_F(BattleSceneFixture, PreparesAShippedStageBehindTheCoverAndBecomesReady) {
   EXPECT_EQ(battle.Get("BattleCanvas/SpawnPanel/Content").children().size(), 2u);
   EXPECT_NE(TimeText(), "") << "the judge runs and shows the clock";
   EXPECT_FALSE(BattleOutcome::Last().IsFinished);
+}
+
+// Read from the physics settings of the prepared field. One side's units, blockers and carriers
+// pass through each other; the floor, the walls and everything of the other side is felt; thrown
+// weapons fly through the field's bounds and meet only the other side.
+TEST_F(BattleSceneFixture, TheFieldsLayersTouchAsTheBattleNeeds) {
+  Open();
+  ASSERT_TRUE(state().IsReady().Value());
+  const int layers[] = {LayerName::Default,       LayerName::WallBottom,   LayerName::Ally,
+                        LayerName::AllyBlocker,   LayerName::AllyFacility, LayerName::AllyBullet,
+                        LayerName::AllyWeapon,    LayerName::Enemy,        LayerName::EnemyBlocker,
+                        LayerName::EnemyFacility, LayerName::EnemyBullet,  LayerName::EnemyWeapon};
+  // Rows and columns in the order above: Default, WallBottom, then ally and enemy units,
+  // blockers, facilities, carriers and weapons.
+  const char* expected[] = {
+      "11 1111 0 1111 0",  //
+      "11 1111 0 1111 0",  //
+      "11 0000 0 1111 1",  // ally units
+      "11 0000 0 1111 1",  // ally blockers
+      "11 0010 0 1111 1",  // ally facilities: pieces rest on each other
+      "11 0000 0 1111 1",  // ally carriers
+      "00 0000 0 1111 0",  // ally weapons
+      "11 1111 1 0000 0",  // enemy units
+      "11 1111 1 0000 0",  // enemy blockers
+      "11 1111 1 0010 0",  // enemy facilities
+      "11 1111 1 0000 0",  // enemy carriers
+      "00 1111 0 0000 0",  // enemy weapons
+  };
+  PhysicsWorld& world = PhysicsWorld::Get();
+  for (std::size_t row = 0; row < std::size(layers); ++row) {
+    std::string cells = expected[row];
+    std::erase(cells, ' ');
+    for (std::size_t col = 0; col < std::size(layers); ++col)
+      EXPECT_EQ(world.GetLayerCollision(layers[row], layers[col]), cells[col] == '1')
+          << "layers " << layers[row] << " and " << layers[col];
+  }
 }
 
 TEST_F(BattleSceneFixture, APressOnTheFieldLaunchesTheSelectedKindAndAHoldLaunchesItFlying) {

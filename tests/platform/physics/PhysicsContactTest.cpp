@@ -130,6 +130,24 @@ TEST_F(PhysicsFixture, LayerMatrixFiltersPairsAndRefiltersRestingContacts) {
   EXPECT_LT(byMatrix.transform().position().y, -1.0f);
 }
 
+// A collider's own exclude mask leaves out layers the matrix lets through, for that collider only;
+// clearing it under a body already overlapping makes the pair touch again.
+TEST_F(PhysicsFixture, AnExcludeMaskLeavesOutLayersForOneColliderOnly) {
+  const int kFloor = 9, kCrate = 0;
+  Floor(kFloor);
+  Rigidbody2D& excluding = DynamicBox("Excluding", {-3, 1}, {1, 1}, kCrate);
+  Rigidbody2D& plain = DynamicBox("Plain", {3, 1}, {1, 1}, kCrate);
+  auto& box = *excluding.GetComponent<BoxCollider2D>();
+  box.SetExcludeLayers(1 << kFloor);
+  Ticks(20);
+  EXPECT_NEAR(plain.transform().position().y, 0.5f, 0.02f);
+  const float sunk = excluding.transform().position().y;
+  EXPECT_LT(sunk, 0.3f) << "it fell into the floor";
+  box.SetExcludeLayers(0);
+  Ticks(60);
+  EXPECT_GT(excluding.transform().position().y, sunk) << "pushed back out once it feels the floor";
+}
+
 TEST_F(PhysicsFixture, NonSimulatedBodyNeitherFallsNorStopsOthers) {
   Rigidbody2D& shelf = DynamicBox("Shelf", {0, 0}, {4, 1});
   shelf.SetSimulated(false);
