@@ -95,6 +95,9 @@ class RawWorldMirror {
     copy.SetAngularVelocity(source.GetAngularVelocity());
     if (copy.IsEnabled() != source.IsEnabled())
       copy.SetEnabled(source.IsEnabled());
+    // Carriers are continuous only in their fast ticks.
+    if (copy.IsBullet() != source.IsBullet())
+      copy.SetBullet(source.IsBullet());
     // Bodies the engine's world put to sleep rest in the copy too.
     if (copy.IsAwake() != source.IsAwake())
       copy.SetAwake(source.IsAwake());

@@ -1,5 +1,6 @@
 #include "battle/templates/FieldTemplates.h"
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -15,6 +16,7 @@
 #include "battle/templates/TemplateRegistry.h"
 #include "battle/unit/UnitStatus.h"
 #include "fortress/battle/CrystalVars.h"
+#include "fortress/templates/WeaponArms.h"
 #include "gamedata/BaseUnitMetaUtil.h"
 #include "gamedata/bullets/BaseBulletMeta.h"
 #include "gamedata/catapults/AbsCatapultMeta.h"
@@ -46,6 +48,12 @@ const CrystalLook MINI_CRYSTAL{"mini_crystal", BattleArt::MiniCrystal, {0.6f, 0.
 
 constexpr float CARRIER_RADIUS = 0.35f;
 constexpr float CARRIER_MASS = 1.0f;  // the preview's launch speed assumes it
+
+// A carrier that travels farther in a tick than its radius or half the thinnest piece could
+// pass through that piece; slower, discrete contacts hold it.
+float CarrierTunnellingTravel() {
+  return std::min(CARRIER_RADIUS, WeaponArms::ThinnestSide() / 2.0f);
+}
 // The carrier's picture points along its local up axis; the cloud is drawn flying toward -x.
 constexpr float CLOUD_ROTATION = -90.0f;
 
@@ -79,7 +87,7 @@ void BuildCarrier(engine::GameObject& root) {
   auto& body = root.AddComponent<engine::Rigidbody2D>();
   body.SetMass(CARRIER_MASS);
   body.SetFreezeRotation(true);
-  body.SetContinuousCollision(true);
+  body.SetContinuousCollisionBeyond(CarrierTunnellingTravel());
   auto& solid = root.AddComponent<engine::CircleCollider2D>();
   solid.SetRadius(CARRIER_RADIUS);
   auto& trigger = root.AddComponent<engine::CircleCollider2D>();

@@ -127,3 +127,10 @@ std::optional<engine::Vector3> WeaponArms::NoseMount(int blockId) {
 engine::Vector2 WeaponArms::BoxSize(int blockId) {
   return KindOf(blockId).box;
 }
+
+float WeaponArms::ThinnestSide() {
+  float thinnest = std::min(FULL_BOX.x, FULL_BOX.y);
+  for (const WeaponKind& kind : WEAPON_KINDS)
+    thinnest = std::min({thinnest, kind.box.x, kind.box.y});
+  return thinnest;
+}

@@ -21,4 +21,6 @@ struct WeaponArms {
   static std::optional<engine::Vector3> NoseMount(int blockId);
   // The box the kind's piece takes blows with.
   static engine::Vector2 BoxSize(int blockId);
+  // The thinnest side of any piece's box, weapon or whole block.
+  static float ThinnestSide();
 };

@@ -52,7 +52,7 @@ void Rigidbody2D::CreateBody() {
   def.angularDamping = angularDrag_;
   def.gravityScale = freezePositionY_ ? 0.0f : gravityScale_;
   def.fixedRotation = freezeRotation_;
-  def.bullet = continuous_;
+  def.bullet = continuousBeyond_ == 0.0f && continuous_;
   def.enabled = simulated_;
   def.userData.pointer = reinterpret_cast<std::uintptr_t>(this);
   body_ = world_->box2d().CreateBody(&def);
@@ -62,6 +62,7 @@ void Rigidbody2D::CreateBody() {
   frozenY_ = pose.position.y;
   velocity_ = {};
   angularVelocity_ = 0.0f;
+  pendingForce_ = {};
   world_->Enlist(*this);
   ApplyMass();
   AttachColliders();
@@ -173,8 +174,20 @@ void Rigidbody2D::SetFreezePositionY(bool freeze) {
 
 void Rigidbody2D::SetContinuousCollision(bool continuous) {
   continuous_ = continuous;
-  if (body_)
+  if (body_ && continuousBeyond_ == 0.0f)
     body_->SetBullet(continuous);
+}
+
+void Rigidbody2D::SetContinuousCollisionBeyond(float distance) {
+  continuousBeyond_ = checks::RequireNonNegative(distance, "continuous collision distance");
+  if (body_ && continuousBeyond_ == 0.0f)
+    body_->SetBullet(continuous_);
+}
+
+bool Rigidbody2D::isContinuousNow() const {
+  if (!body_)
+    return continuousBeyond_ == 0.0f && continuous_;
+  return body_->IsBullet();
 }
 
 Vector2 Rigidbody2D::velocity() const {
@@ -241,10 +254,12 @@ void Rigidbody2D::AddForce(Vector2 force, ForceMode2D mode) {
   checks::RequireFinite(force, "force");
   if (!body_)
     return;
-  if (mode == ForceMode2D::Impulse)
+  if (mode == ForceMode2D::Impulse) {
     body_->ApplyLinearImpulseToCenter(ToB2(force), true);
-  else
-    body_->ApplyForceToCenter(ToB2(force), true);
+    return;
+  }
+  body_->ApplyForceToCenter(ToB2(force), true);
+  pendingForce_ += force;
 }
 
 void Rigidbody2D::AddForceAtPosition(Vector2 force, Vector2 position, ForceMode2D mode) {
@@ -252,10 +267,12 @@ void Rigidbody2D::AddForceAtPosition(Vector2 force, Vector2 position, ForceMode2
   checks::RequireFinite(position, "force position");
   if (!body_)
     return;
-  if (mode == ForceMode2D::Impulse)
+  if (mode == ForceMode2D::Impulse) {
     body_->ApplyLinearImpulse(ToB2(force), ToB2(position), true);
-  else
-    body_->ApplyForce(ToB2(force), ToB2(position), true);
+    return;
+  }
+  body_->ApplyForce(ToB2(force), ToB2(position), true);
+  pendingForce_ += force;
 }
 
 void Rigidbody2D::AddTorque(float torque, ForceMode2D mode) {
@@ -295,9 +312,27 @@ void Rigidbody2D::SyncBeforeStep(float dt) {
     StartMove(dt);
   if (freezePositionY_)
     HoldHeight();
+  if (continuousBeyond_ > 0.0f)
+    ChooseContinuity(dt);
+}
+
+void Rigidbody2D::ChooseContinuity(float dt) {
+  body_->SetBullet(UnhinderedTravel(dt) > continuousBeyond_);
+}
+
+// The distance the step will move the body before contacts act: Box2D's integration of
+// gravity, the forces of this tick and damping.
+float Rigidbody2D::UnhinderedTravel(float dt) const {
+  if (type_ != RigidbodyType2D::Dynamic)
+    return FromB2(body_->GetLinearVelocity()).Magnitude() * dt;
+  const Vector2 gravity = FromB2(world_->box2d().GetGravity()) * body_->GetGravityScale();
+  Vector2 v = FromB2(body_->GetLinearVelocity()) + (gravity + pendingForce_ / mass_) * dt;
+  v = v * (1.0f / (1.0f + dt * drag_));
+  return v.Magnitude() * dt;
 }
 
 void Rigidbody2D::SyncAfterStep() {
+  pendingForce_ = {};
   if (move_.position || move_.rotation)
     FinishMove();
   if (freezePositionY_)

@@ -48,9 +48,16 @@ class Rigidbody2D : public Component {
   // Keeps the body at its height: no gravity, no vertical velocity, no vertical push.
   bool freezePositionY() const { return freezePositionY_; }
   void SetFreezePositionY(bool freeze);
-  // Continuous collision against other moving bodies too (fast projectiles).
+  // Continuous collision against other moving bodies too (fast projectiles), in every tick.
   bool continuousCollision() const { return continuous_; }
   void SetContinuousCollision(bool continuous);
+  // Continuous collision only in the ticks where the body, unhindered, would travel farther
+  // than `distance`: a body too slow to pass through anything costs what a discrete one does.
+  // 0 leaves the choice to SetContinuousCollision. Throws on a negative or non-finite value.
+  float continuousBeyond() const { return continuousBeyond_; }
+  void SetContinuousCollisionBeyond(float distance);
+  // Whether the body is stepped continuously in the coming (or the last) tick.
+  bool isContinuousNow() const;
 
   Vector2 velocity() const;
   void SetVelocity(Vector2 velocity);
@@ -104,6 +111,9 @@ class Rigidbody2D : public Component {
   void StartMove(float dt);
   void FinishMove();
   void HoldHeight();
+  // Under SetContinuousCollisionBeyond: continuous in this tick when the travel is long.
+  void ChooseContinuity(float dt);
+  float UnhinderedTravel(float dt) const;
   void CopyPoseToTransform();
   void Teleport(const BodyPose& pose);
 
@@ -118,6 +128,8 @@ class Rigidbody2D : public Component {
   float frozenY_ = 0.0f;
   Vector2 velocity_;  // kept while there is no body
   float angularVelocity_ = 0.0f;
+  Vector2 pendingForce_;  // continuous forces added since the last tick
+  float continuousBeyond_ = 0.0f;
   RigidbodyType2D type_ = RigidbodyType2D::Dynamic;
   float mass_ = 1.0f;
   float drag_ = 0.0f;

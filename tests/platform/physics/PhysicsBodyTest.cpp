@@ -192,3 +192,64 @@ TEST_F(PhysicsFixture, BadValuesThrowNamingTheValue) {
     }
   }
 }
+
+namespace {
+
+struct ContinuityCase {
+  const char* name;
+  bool gated;  // continuous beyond the ball's radius, else always discrete
+  bool passesThrough;
+};
+
+}  // namespace
+
+// A ball at 100 units/s covers 2 units a tick, ten times the wall's thickness: discrete contacts
+// miss the wall, continuous collision in the fast ticks stops the ball in front of it.
+TEST_F(PhysicsFixture, BodyContinuousBeyondADistanceDoesNotPassThroughAThinMovingWall) {
+  physics.SetGravity({0, 0});
+  const ContinuityCase cases[] = {
+      {"continuous while fast", true, false},
+      {"discrete", false, true},
+  };
+  float y = 0.0f;
+  for (const ContinuityCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    Rigidbody2D& wall = DynamicBox(std::string("wall ") + c.name, {3.1f, y}, {0.2f, 4.0f});
+    wall.SetMass(1000.0f);
+    Rigidbody2D& ball = DynamicBall(std::string("ball ") + c.name, {0, y}, 0.1f);
+    if (c.gated)
+      ball.SetContinuousCollisionBeyond(0.1f);
+    ball.SetVelocity({100, 0});
+    Ticks(3);
+    EXPECT_EQ(ball.position().x > wall.position().x, c.passesThrough);
+    y += 10.0f;
+  }
+}
+
+// The choice is made for each tick from the travel that tick will bring: the velocity, this
+// tick's forces and gravity.
+TEST_F(PhysicsFixture, ContinuousCollisionFollowsEachTicksTravel) {
+  Rigidbody2D& ball = DynamicBall("ball", {0, 10}, 0.1f);
+  ball.SetGravityScale(0.0f);
+  ball.SetContinuousCollisionBeyond(0.5f);
+  EXPECT_FALSE(ball.isContinuousNow()) << "at rest";
+
+  ball.AddForce({1500, 0});  // 30 units/s, 0.6 units in its first tick
+  Ticks(1);
+  EXPECT_TRUE(ball.isContinuousNow()) << "the launching tick already counts the force";
+
+  ball.SetVelocity({20, 0});  // 0.4 units a tick
+  Ticks(1);
+  EXPECT_FALSE(ball.isContinuousNow()) << "slowed down";
+
+  ball.SetGravityScale(1.0f);
+  ball.SetVelocity({0, -30});
+  Ticks(1);
+  EXPECT_TRUE(ball.isContinuousNow()) << "falling fast";
+
+  ball.SetContinuousCollisionBeyond(0.0f);
+  EXPECT_FALSE(ball.isContinuousNow()) << "back to the plain flag, which is off";
+  ball.SetContinuousCollision(true);
+  EXPECT_TRUE(ball.isContinuousNow());
+  EXPECT_THROW(ball.SetContinuousCollisionBeyond(-1.0f), std::invalid_argument);
+}
