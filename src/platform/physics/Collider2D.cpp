@@ -116,7 +116,9 @@ void Collider2D::OnDisable() {
 void Collider2D::OnLayerChanged() {
   if (!fixture_)
     return;
+  const int oldLayer = layer_;
   layer_ = PhysicsWorld::RequireLayer(gameObject().layer());
+  world_->Relayer(*this, oldLayer);
   fixture_->Refilter();
 }
 

@@ -86,6 +86,7 @@ class Collider2D : public Component {
   Rigidbody2D* rigidbody_ = nullptr;
   PhysicsWorld* world_ = nullptr;
   std::size_t registryIndex_ = 0;
+  std::size_t layerIndex_ = 0;  // among the world's colliders of its layer
   BodyPose staticPose_;
   Vector2 builtScale_;
   BodyPose builtPlacement_;  // the object's pose relative to the rigidbody's, for child colliders

@@ -186,6 +186,8 @@ struct PhysicsWorld::Impl {
   ContactRecorder recorder;
   std::vector<Rigidbody2D*> bodies;
   std::vector<Collider2D*> colliders;
+  // The colliders of each layer, for queries over sparse layers.
+  std::array<std::vector<Collider2D*>, PhysicsWorld::kLayerCount> layerMembers;
   std::vector<Collider2D*> hits;
   int velocityIterations = kDefaultVelocityIterations;
   int positionIterations = kDefaultPositionIterations;
@@ -274,11 +276,45 @@ void PhysicsWorld::Overlap(const ColliderShape& shape, std::int32_t layerMask,
   const b2Shape& queryShape = buffer.Build(shape, xf);
   b2AABB aabb;
   queryShape.ComputeAABB(&aabb, xf, 0);
-  OverlapQuery query(queryShape, xf, layerMask, queriesHitTriggers_, results);
-  impl_->world.QueryAABB(&query, aabb);
+  if (!ScanLayers(queryShape, xf, aabb, layerMask, results)) {
+    OverlapQuery query(queryShape, xf, layerMask, queriesHitTriggers_, results);
+    impl_->world.QueryAABB(&query, aabb);
+  }
   std::sort(results.begin(), results.end(), [](const Collider2D* a, const Collider2D* b) {
     return a->creationId() < b->creationId();
   });
+}
+
+// Units and projectiles are a few dozen colliders among hundreds of pieces: testing each of
+// them is cheaper than walking the broad phase through the pieces. The same colliders match
+// either way (a proxy's box always holds its shape).
+bool PhysicsWorld::ScanLayers(const b2Shape& shape, const b2Transform& xf, const b2AABB& aabb,
+                              std::int32_t layerMask, std::vector<Collider2D*>& results) {
+  constexpr std::size_t kScanLimit = 64;
+  const auto mask = static_cast<std::uint32_t>(layerMask);
+  std::size_t members = 0;
+  for (int layer = 0; layer < kLayerCount; ++layer)
+    if ((mask >> layer) & 1u)
+      members += impl_->layerMembers[layer].size();
+  if (members > kScanLimit)
+    return false;
+  b2AABB reach = aabb;
+  reach.lowerBound -= b2Vec2(b2_linearSlop, b2_linearSlop);
+  reach.upperBound += b2Vec2(b2_linearSlop, b2_linearSlop);
+  for (int layer = 0; layer < kLayerCount; ++layer) {
+    if (!((mask >> layer) & 1u))
+      continue;
+    for (Collider2D* collider : impl_->layerMembers[layer]) {
+      b2Fixture& fixture = *collider->fixture_;
+      if (!fixture.GetBody()->IsEnabled() || (fixture.IsSensor() && !queriesHitTriggers_))
+        continue;
+      if (b2TestOverlap(reach, fixture.GetAABB(0)) &&
+          b2bridge::ShapesOverlap(shape, xf, *fixture.GetShape(),
+                                  fixture.GetBody()->GetTransform()))
+        results.push_back(collider);
+    }
+  }
+  return true;
 }
 
 Collider2D* PhysicsWorld::OverlapBox(Vector2 center, Vector2 size, float angleDegrees,
@@ -362,11 +398,29 @@ void PhysicsWorld::Enlist(Rigidbody2D& body) {
 void PhysicsWorld::Delist(Rigidbody2D& body) {
   RemoveEntry(impl_->bodies, body);
 }
+void PhysicsWorld::AddMember(std::vector<Collider2D*>& members, Collider2D& collider) {
+  collider.layerIndex_ = members.size();
+  members.push_back(&collider);
+}
+
+void PhysicsWorld::RemoveMember(std::vector<Collider2D*>& members, Collider2D& collider) {
+  std::size_t index = collider.layerIndex_;
+  members[index] = members.back();
+  members[index]->layerIndex_ = index;
+  members.pop_back();
+}
+
 void PhysicsWorld::Enlist(Collider2D& collider) {
   AddEntry(impl_->colliders, collider);
+  AddMember(impl_->layerMembers[collider.layer()], collider);
 }
 void PhysicsWorld::Delist(Collider2D& collider) {
   RemoveEntry(impl_->colliders, collider);
+  RemoveMember(impl_->layerMembers[collider.layer()], collider);
+}
+void PhysicsWorld::Relayer(Collider2D& collider, int oldLayer) {
+  RemoveMember(impl_->layerMembers[oldLayer], collider);
+  AddMember(impl_->layerMembers[collider.layer()], collider);
 }
 
 }  // namespace engine

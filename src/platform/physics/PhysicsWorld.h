@@ -12,6 +12,9 @@
 #include "platform/physics/ColliderShape.h"
 
 class b2World;
+class b2Shape;
+struct b2AABB;
+struct b2Transform;
 
 namespace engine {
 
@@ -84,10 +87,17 @@ class PhysicsWorld : public EngineSystem {
   void Delist(Rigidbody2D& body);
   void Enlist(Collider2D& collider);
   void Delist(Collider2D& collider);
+  // Moves a collider to the members of its new layer.
+  void Relayer(Collider2D& collider, int oldLayer);
+  // The overlap search over the members of the mask's layers, when they are few.
+  bool ScanLayers(const b2Shape& shape, const b2Transform& xf, const b2AABB& aabb,
+                  std::int32_t layerMask, std::vector<Collider2D*>& results);
   template <class T>
   static void AddEntry(std::vector<T*>& list, T& item);
   template <class T>
   static void RemoveEntry(std::vector<T*>& list, T& item);
+  static void AddMember(std::vector<Collider2D*>& members, Collider2D& collider);
+  static void RemoveMember(std::vector<Collider2D*>& members, Collider2D& collider);
   void RefilterLayers(int layerA, int layerB);
   void DispatchContacts();
 

@@ -54,11 +54,9 @@ struct PhysicsQueryField : PhysicsFixture {
   }
 };
 
-}  // namespace
-
-TEST_F(PhysicsQueryField, OverlapQueriesTestExactShapesOnMaskedLayers) {
+std::vector<QueryCase> FieldCases() {
   const std::int32_t all = Physics2D::kAllLayers;
-  const QueryCase cases[] = {
+  return {
       {"whole field",
        ColliderShape::Box({0, 0}, {30, 30}, 0),
        all,
@@ -86,12 +84,38 @@ TEST_F(PhysicsQueryField, OverlapQueriesTestExactShapesOnMaskedLayers) {
       {"scaled and mirrored", ColliderShape::Circle({-5.4f, 1.4f}, 0.05f), all, {"Scaled"}},
       {"mirror side", ColliderShape::Circle({-2.6f, 0}, 0.05f), all, {}},
   };
-  for (const QueryCase& c : cases) {
+}
+
+}  // namespace
+
+TEST_F(PhysicsQueryField, OverlapQueriesTestExactShapesOnMaskedLayers) {
+  for (const QueryCase& c : FieldCases()) {
     SCOPED_TRACE(c.name);
     EXPECT_EQ(Names(QueryAll(c.shape, c.mask)), c.hits);
     Collider2D* first = QueryFirst(c.shape, c.mask);
     EXPECT_EQ(first ? first->gameObject().name() : "", c.hits.empty() ? "" : c.hits.front());
   }
+}
+
+// Sparse layers are searched collider by collider, crowded ones through the broad phase: the
+// same field among a hundred far colliders on each layer answers alike.
+TEST_F(PhysicsQueryField, QueriesAnswerAlikeOnSparseAndCrowdedLayers) {
+  for (int layer = 1; layer <= 4; ++layer)
+    for (int i = 0; i < 100; ++i)
+      StaticBox("Far", {100.0f + 2.0f * i, 10.0f * layer}, {1, 1}, layer);
+  Ticks(1);
+  for (const QueryCase& c : FieldCases()) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(Names(QueryAll(c.shape, c.mask)), c.hits);
+  }
+}
+
+TEST_F(PhysicsQueryField, AColliderMovedToAnotherLayerIsFoundOnItsNewLayerOnly) {
+  GameObject& ball = *scene().Find("Ball");
+  ball.SetLayer(1);
+  const ColliderShape around = ColliderShape::Circle({3, 0}, 0.2f);
+  EXPECT_EQ(Names(QueryAll(around, Layers({1}))), std::vector<std::string>{"Ball"});
+  EXPECT_TRUE(QueryAll(around, Layers({2})).empty());
 }
 
 TEST_F(PhysicsQueryField, PointQueriesAndTriggerSwitch) {
