@@ -195,11 +195,17 @@ class StressWindow {
       firstTick_ = stepped_ = tick;
     } else if (mirror_ && !done()) {
       engineSeconds_ += Seconds(frameEnd - lastFrameEnd_);
+      if (stepped_ < tick) {
+        const b2Profile& own = engine.GetSystem<engine::PhysicsWorld>().box2d().GetProfile();
+        ownStepSeconds_ += own.step / 1000.0;
+        ownToiSeconds_ += own.solveTOI / 1000.0;
+      }
       for (; stepped_ < tick; ++stepped_) {
         mirror_->Sync();
         const auto start = Clock::now();
         mirror_->Step();
         rawSeconds_ += Seconds(Clock::now() - start);
+        rawToiSeconds_ += mirror_->profile().solveTOI / 1000.0;
       }
       bodies_ = mirror_->bodyCount();
     }
@@ -209,6 +215,9 @@ class StressWindow {
   bool done() const { return mirror_ && stepped_ - firstTick_ >= ticks_; }
   double engineTickSeconds() const { return engineSeconds_ / static_cast<double>(ticks_); }
   double rawTickSeconds() const { return rawSeconds_ / static_cast<double>(ticks_); }
+  double ownStepTickSeconds() const { return ownStepSeconds_ / static_cast<double>(ticks_); }
+  double ownToiTickSeconds() const { return ownToiSeconds_ / static_cast<double>(ticks_); }
+  double rawToiTickSeconds() const { return rawToiSeconds_ / static_cast<double>(ticks_); }
   int bodies() const { return bodies_; }
 
  private:
@@ -220,6 +229,9 @@ class StressWindow {
   Clock::time_point lastFrameEnd_;
   double engineSeconds_ = 0.0;
   double rawSeconds_ = 0.0;
+  double ownStepSeconds_ = 0.0;
+  double ownToiSeconds_ = 0.0;
+  double rawToiSeconds_ = 0.0;
   int bodies_ = 0;
 };
 
@@ -232,6 +244,9 @@ void BM_StressBattleTick(benchmark::State& state) {
   constexpr int UNITS = 300;
   double engineTick = 0.0;
   double rawTick = 0.0;
+  double ownStep = 0.0;
+  double ownToi = 0.0;
+  double rawToi = 0.0;
   int bodies = 0;
   for (auto _ : state) {
     // The last tap is at 12.5 s after the battle is ready; measure 5 s from 16 s of game time.
@@ -258,11 +273,17 @@ void BM_StressBattleTick(benchmark::State& state) {
     state.SetIterationTime(window.engineTickSeconds());
     engineTick += window.engineTickSeconds();
     rawTick += window.rawTickSeconds();
+    ownStep += window.ownStepTickSeconds();
+    ownToi += window.ownToiTickSeconds();
+    rawToi += window.rawToiTickSeconds();
     bodies = window.bodies();
   }
   state.counters["engine_tick_us"] = engineTick / state.iterations() * 1e6;
   state.counters["raw_tick_us"] = rawTick / state.iterations() * 1e6;
   state.counters["ratio_to_raw"] = engineTick / rawTick;
+  state.counters["own_step_us"] = ownStep / state.iterations() * 1e6;
+  state.counters["own_toi_us"] = ownToi / state.iterations() * 1e6;
+  state.counters["raw_toi_us"] = rawToi / state.iterations() * 1e6;
   state.counters["bodies"] = bodies;
 }
 

@@ -56,6 +56,7 @@ class RawWorldMirror {
 
   void Step() { world_->Step(engine::PhysicsWorld::kStepSeconds, 8, 3); }
   int bodyCount() const { return world_->GetBodyCount(); }
+  const b2Profile& profile() const { return world_->GetProfile(); }
 
  private:
   struct Copy {
