@@ -32,6 +32,12 @@ void DialogWidget::Open(bool isOpen) {
   fullScreenBG->SetActive(isOpen);
 }
 
+bool DialogWidget::IsOpen() const {
+  RequireLayout();
+  return fullScreenBG->activeSelf() || fullBGForWaiting->activeSelf() ||
+         fullBGForError->activeSelf();
+}
+
 void DialogWidget::Reset() {
   RequireLayout();
   Description->SetText("");

@@ -40,6 +40,8 @@ class DialogWidget : public engine::Component {
   // throws std::logic_error naming a member the layout left unset.
   void Init(const DialogDto& dto);
   void Open(bool isOpen);
+  // Open, or running a button's action behind the waiting cover, or showing its error panel.
+  bool IsOpen() const;
   // Empties the description and removes every listener of the three buttons.
   virtual void Reset();
   // The click handler of a button: closes the dialog and runs `callback` behind the waiting

@@ -143,6 +143,12 @@ struct LKey {
   static constexpr const char* BTN_NEXT_STAGE = "btn_next_stage";
   static constexpr const char* BTN_RETRY = "btn_retry";
   static constexpr const char* BTN_BACK_TO_HOME = "btn_back_to_home";
+  static constexpr const char* RESULT_REASON_TIME_UP = "result_reason_time_up";
+  static constexpr const char* RESULT_REASON_ARMY_LOST = "result_reason_army_lost";
+  static constexpr const char* RESULT_REASON_SURRENDER = "result_reason_surrender";
+  static constexpr const char* RESULT_GOLD_LABEL = "result_gold_label";
+  static constexpr const char* OPENING_GOAL = "opening_goal";
+  static constexpr const char* OPENING_SKIP = "opening_skip";
 
   // Online profile dialog
   static constexpr const char* BATTLE_PROFILE_INPUT_DIALOG_NAME =
@@ -190,6 +196,8 @@ struct LKey {
       BTN_SURRENDER,
       RESULT_TITLE_VICTORY, RESULT_TITLE_DEFEAT, RESULT_NEW_RECORD, RESULT_WAIT_FOR_COMPLETION,
       BTN_STAGE_SELECT, BTN_NEXT_STAGE, BTN_RETRY, BTN_BACK_TO_HOME,
+      RESULT_REASON_TIME_UP, RESULT_REASON_ARMY_LOST, RESULT_REASON_SURRENDER, RESULT_GOLD_LABEL,
+      OPENING_GOAL, OPENING_SKIP,
       BATTLE_PROFILE_INPUT_DIALOG_NAME,
       HINT_DESTROY_CRYSTAL, HINT_SHOOT, HINT_KINTOUN, HINT_UNLOCK_NEW_UNIT, HINT_RULE_VICTORY,
       HINT_UNIT_PRODUCTION, HINT_GIANT_BULLET, HINT_SEARCH_LEVEL,

@@ -9,6 +9,8 @@ struct MsgConst {
   static constexpr const char* E_APP_VERSION_WAIT = "E_APP_VERSION_WAIT";
   static constexpr const char* E_APP_VERSION_UPDATE = "E_APP_VERSION_UPDATE";
   static constexpr const char* E_SAVE = "E_SAVE";
+  // The backend cannot be reached; the game starts over.
+  static constexpr const char* E_OFFLINE = "E_OFFLINE";
 
   // Online profile dialog
   static constexpr const char* BATTLE_PROFILE_INPUT_DIALOG_DESC =
@@ -27,7 +29,7 @@ struct MsgConst {
   // clang-format off
   static constexpr const char* const ALL[] = {
       E_DEFAULT, E_MAINTENANCE, E_MAINTENANCE_WITH_TIME, E_APP_VERSION_WAIT,
-      E_APP_VERSION_UPDATE, E_SAVE,
+      E_APP_VERSION_UPDATE, E_SAVE, E_OFFLINE,
       BATTLE_PROFILE_INPUT_DIALOG_DESC, BATTLE_PROFILE_INPUT_DIALOG_ERROR,
       MSG_GO_TO_ONLINE_BATTLE,
       DIALOG_MSG_SAVE, DIALOG_MSG_DELETE_ALL, DIALOG_MSG_SELF_BATTLE, DIALOG_MSG_SURRENDER,

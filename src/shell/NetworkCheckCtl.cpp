@@ -9,6 +9,8 @@
 #include "platform/core/Scene.h"
 #include "platform/core/Scheduler.h"
 #include "shell/DialogWidget.h"
+#include "shell/Msg.h"
+#include "shell/MsgConst.h"
 #include "shell/SceneStackManager.h"
 #include "shell/SceneTransitionManager.h"
 
@@ -30,8 +32,13 @@ NetworkCheckCtl& NetworkCheckCtl::AddTo(engine::Scene& scene, DialogWidget& dial
 void NetworkCheckCtl::OpenErrorDialog() {
   if (!dialogWidget)
     throw std::logic_error("NetworkCheckCtl: dialogWidget is not set");
+  dialogOpened_ = true;
+  if (dialogWidget->IsOpen()) {
+    engine::log::Warn("接続が切れましたが、別のメッセージを表示中です。");
+    return;
+  }
   DialogDto dto;
-  dto.Description = DESCRIPTION_MSG;
+  dto.Description = Msg::Get(MsgConst::E_OFFLINE);
   dto.YesDto = DialogBtnDto{OK_LABEL, [] {
                               SceneStackManager::Instance().LoadSceneAsyncAsNewStack(
                                   {SceneTransitionManager::SCENE_START});
@@ -39,7 +46,6 @@ void NetworkCheckCtl::OpenErrorDialog() {
                             }};
   dialogWidget->Init(dto);
   dialogWidget->Open(true);
-  dialogOpened_ = true;
 }
 
 void NetworkCheckCtl::Start() {

@@ -14,8 +14,6 @@ class Scene;
 
 class NetworkCheckCtl : public engine::Component {
  public:
-  static constexpr const char* DESCRIPTION_MSG =
-      "ネットワークの接続されていません。リロードします。";
   static constexpr const char* OK_LABEL = "OK";
   // Real seconds between two reachability probes (a probe asks the backend).
   static constexpr double CHECK_INTERVAL = 1.0;
@@ -31,7 +29,8 @@ class NetworkCheckCtl : public engine::Component {
   // True when the backend answers its probe; a failed probe counts as offline.
   static engine::Task<bool> IsOnlineAsync(engine::IBackend& backend);
 
-  // The offline dialog; its only button loads "Start" with a new back-stack.
+  // The offline dialog (the tables' E_OFFLINE); its only button loads "Start" with a new
+  // back-stack. A dialog already showing another message is left as it is: one at a time.
   void OpenErrorDialog();
   bool dialogOpened() const { return dialogOpened_; }
 

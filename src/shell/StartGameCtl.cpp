@@ -99,14 +99,14 @@ engine::Task<std::optional<std::string>> StartGameCtl::PrepareLoading() {
   const std::string version = appVersion;
   co_await engine::WhenAll(std::vector<engine::Task<void>>{});
   if (!co_await IsOnlineAsync())
-    co_return OFFLINE_MSG;
+    co_return Msg::Get(MsgConst::E_OFFLINE);
 
   engine::IBackend& backend = engine::CurrentBackend();
   const std::string uid = co_await backend.SignInAnonymouslyAsync();
   // Anonymous accounts have no display name.
   engine::log::Info("User signed in successfully: {} ({})", "", uid);
   if (!co_await IsOnlineAsync())
-    co_return OFFLINE_MSG;
+    co_return Msg::Get(MsgConst::E_OFFLINE);
 
   const SettingDoc setting = co_await FirestoreAPI::GetSettingAsync();
   if (setting.IsMaintenance)
@@ -118,11 +118,11 @@ engine::Task<std::optional<std::string>> StartGameCtl::PrepareLoading() {
   player.AdFrequency = setting.AdFrequency;
 
   if (!co_await IsOnlineAsync())
-    co_return OFFLINE_MSG;
+    co_return Msg::Get(MsgConst::E_OFFLINE);
   FirestoreAPI::WatchPresence();
 
   if (!co_await IsOnlineAsync())
-    co_return OFFLINE_MSG;
+    co_return Msg::Get(MsgConst::E_OFFLINE);
   co_await FetchDataOrCreateDefaultAsync();
   co_await PayUnpaidRewardsAsync();
   co_return std::nullopt;

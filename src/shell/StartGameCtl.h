@@ -20,7 +20,6 @@ struct UserDoc;
 
 class StartGameCtl : public engine::Component {
  public:
-  static constexpr const char* OFFLINE_MSG = "ネットワークの接続されていません。リロードします。";
   static constexpr const char* OK_LABEL = "OK";
   // Seconds of game time between "OK" and the reload.
   static constexpr double RELOAD_DELAY = 2.0;

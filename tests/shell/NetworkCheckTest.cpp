@@ -14,6 +14,8 @@
 #include "shell/DialogLayout.h"
 #include "shell/DialogWidget.h"
 #include "shell/LocalizationCtl.h"
+#include "shell/Msg.h"
+#include "shell/MsgConst.h"
 #include "shell/NetworkCheckCtl.h"
 #include "shell/SceneStackManager.h"
 
@@ -70,7 +72,7 @@ TEST_F(NetworkCheckFixture, LosingTheBackendOpensTheOfflineDialogOnceAndOkStarts
   backend.offline = true;
   RunSeconds(1.5);
   ASSERT_TRUE(DialogShown());
-  EXPECT_EQ(Dialog().Description->text(), "ネットワークの接続されていません。リロードします。");
+  EXPECT_EQ(Dialog().Description->text(), Msg::Get(MsgConst::E_OFFLINE));
   EXPECT_EQ(Dialog().yesTxt->text(), "OK");
   EXPECT_FALSE(Dialog().btnNo->gameObject().activeSelf());
 

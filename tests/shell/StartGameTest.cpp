@@ -348,7 +348,7 @@ TEST_F(StartFixture, OfflineShowsTheOfflineMessageAndOkStartsTheWholeSequenceAga
     backend->offline = c.offline;
     backend->offlineAfterSignIn = c.offlineAfterSignIn;
     Launch();
-    EXPECT_EQ(Stopped(), std::make_pair(std::string(StartGameCtl::OFFLINE_MSG), std::string("OK")));
+    EXPECT_EQ(Stopped(), std::make_pair(Msg::Get(MsgConst::E_OFFLINE), std::string("OK")));
     EXPECT_FALSE(LevelRepo().ExistsFile());
 
     backend->offline = false;

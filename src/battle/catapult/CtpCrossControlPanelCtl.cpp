@@ -15,15 +15,41 @@ CtpCrossControlPanelCtl::CtpCrossControlPanelCtl(engine::Transform& ctp,
 void CtpCrossControlPanelCtl::Start() {
   rect_ = gameObject().GetComponent<engine::RectTransform>();
   range_ = HeightRange::ForPicture(ctp_->gameObject(), *wallBottomTfm_, *wallTopTfm_);
-  if (engine::Camera* camera = engine::Camera::main()) {
-    minY_ = camera->WorldToScreenPoint({0.0f, range_.WORLD_MIN_Y, 0.0f}).y;
-    maxY_ = camera->WorldToScreenPoint({0.0f, range_.WORLD_MAX_Y, 0.0f}).y;
-  }
+  MeasureRange();
   // A slider laid out outside the range starts at its nearest end.
   if (rect_)
     MoveSliderBy(0.0f);
   else
     MoveCatapult();
+}
+
+void CtpCrossControlPanelCtl::MeasureRange() {
+  if (engine::Camera* camera = engine::Camera::main()) {
+    minY_ = camera->WorldToScreenPoint({0.0f, range_.WORLD_MIN_Y, 0.0f}).y;
+    maxY_ = camera->WorldToScreenPoint({0.0f, range_.WORLD_MAX_Y, 0.0f}).y;
+  }
+  if (track) {
+    track->SetAnchoredPosition({track->anchoredPosition().x, minY_});
+    track->SetSizeDelta({track->sizeDelta().x, std::max(0.0f, maxY_ - minY_)});
+  }
+}
+
+// Moves only the slider: the catapult keeps its height.
+void CtpCrossControlPanelCtl::LateUpdate() {
+  MeasureRange();
+  FollowCatapult();
+}
+
+void CtpCrossControlPanelCtl::FollowCatapult() {
+  engine::Camera* camera = engine::Camera::main();
+  if (!rect_ || !camera)
+    return;
+  engine::Vector2 position = rect_->anchoredPosition();
+  const float viewBottom =
+      camera->gameObject().transform().position().y - camera->orthographicSize();
+  position.y = (ctp_->position().y - viewBottom) * static_cast<float>(camera->pixelHeight()) /
+               (2.0f * camera->orthographicSize());
+  rect_->SetAnchoredPosition(position);
 }
 
 void CtpCrossControlPanelCtl::OnDrag(engine::PointerEventData& data) {

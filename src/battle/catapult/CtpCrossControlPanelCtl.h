@@ -1,6 +1,7 @@
 // The vertical slider that moves the catapult between the floor and the ceiling. The slider is
 // anchored at the screen's bottom edge on an unscaled canvas, so its anchored y in pixels, above
-// the view's bottom edge, converts straight to the catapult's world y.
+// the view's bottom edge, converts straight to the catapult's world y. After the camera moves or
+// zooms, the slider (and its track, when given) follows the catapult's height on the screen.
 #pragma once
 
 #include "battle/catapult/HeightRange.h"
@@ -17,7 +18,11 @@ class CtpCrossControlPanelCtl : public engine::Component, public engine::IDragHa
   CtpCrossControlPanelCtl(engine::Transform& ctp, engine::Transform& wallTopTfm,
                           engine::Transform& wallBottomTfm);
 
+  // Optional: stretched over the slider's range of heights.
+  engine::RectTransform* track = nullptr;
+
   void Start() override;
+  void LateUpdate() override;
   void OnDrag(engine::PointerEventData& data) override;
 
   // World heights the catapult may take; read by the enemy AI.
@@ -31,6 +36,9 @@ class CtpCrossControlPanelCtl : public engine::Component, public engine::IDragHa
   // Moves the slider by `dy` pixels within its range, and the catapult with it.
   void MoveSliderBy(float dy);
   void MoveCatapult();
+  // The slider's pixel range from the world range through the camera as it is now.
+  void MeasureRange();
+  void FollowCatapult();
 
   engine::Transform* ctp_;
   engine::Transform* wallTopTfm_;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "battle/field/DragCamera.h"
 #include "platform/core/Camera.h"
 #include "platform/core/Input.h"
 #include "platform/ui/UiSystem.h"
@@ -22,7 +23,15 @@ void Zoom::ApplyPinch(float pinchPixels) {
     return;
   const float size = camera->orthographicSize();
   const float next = size - pinchPixels * size / camera->pixelHeight() * 2;
-  camera->SetOrthographicSize(std::clamp(next, minSize, maxSize));
+  camera->SetOrthographicSize(std::clamp(next, minSize, std::max(minSize, MaxSizeNow())));
+}
+
+float Zoom::MaxSizeNow() const {
+  engine::Camera* camera = engine::Camera::main();
+  if (!bounds || !camera)
+    return maxSize;
+  const std::optional<float> fit = bounds->MaxOrthographicSize(*camera);
+  return fit ? std::min(maxSize, *fit) : maxSize;
 }
 
 float Zoom::TwoTouchPinch() {

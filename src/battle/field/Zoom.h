@@ -1,8 +1,11 @@
-// Zooms the main camera by a two-finger pinch (or the mouse wheel) within size limits; the UI
-// ignores the pointer during a pinch.
+// Zooms the main camera by a two-finger pinch (or the mouse wheel) within size limits, and never
+// wider than the drag bounds of `bounds` when set (so the view stays on the field's backdrop);
+// the UI ignores the pointer during a pinch.
 #pragma once
 
 #include "platform/core/Component.h"
+
+class DragCamera;
 
 class Zoom : public engine::Component {
  public:
@@ -11,10 +14,13 @@ class Zoom : public engine::Component {
 
   float maxSize = 40.0f;
   float minSize = 4.0f;
+  DragCamera* bounds = nullptr;
 
   void Update() override;
   // Changes the size as if the pinch distance grew by `pinchPixels`.
   void ApplyPinch(float pinchPixels);
+  // The largest size allowed now: maxSize, or less when the bounds are narrower.
+  float MaxSizeNow() const;
 
  private:
   static float TwoTouchPinch();

@@ -2,6 +2,7 @@
 // stars, or take a defeat. Exactly one of the two runs per battle.
 #pragma once
 
+#include "battle/result/DefeatReason.h"
 #include "platform/core/Task.h"
 
 class BaseVictoryCtl {
@@ -13,5 +14,5 @@ class BaseVictoryCtl {
 
   // The battle was won with `star` stars (1 + destroyed mini crystals).
   virtual engine::Task<void> SaveAsync(int star) = 0;
-  virtual engine::Task<void> LoseAsync() = 0;
+  virtual engine::Task<void> LoseAsync(DefeatReason reason) = 0;
 };

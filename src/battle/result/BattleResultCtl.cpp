@@ -47,14 +47,14 @@ engine::Task<void> BattleResultCtl::JudgeAsync() {
   Tick();
   if (IsEnemyCrystalDestroyed())
     co_await WinAsync(CountStars());
-  else if (IsDefeated())
-    co_await LoseAsync();
+  else if (const std::optional<DefeatReason> reason = Defeat())
+    co_await LoseAsync(*reason);
 }
 
 engine::Task<void> BattleResultCtl::SurrenderAsync() {
   if (StateObserver::Instance().IsBattleEnd().Value())
     co_return;
-  co_await LoseAsync();
+  co_await LoseAsync(DefeatReason::Surrender);
 }
 
 void BattleResultCtl::Tick() {
@@ -83,11 +83,13 @@ int BattleResultCtl::CountStars() const {
   return 1 + static_cast<int>(std::ranges::count_if(miniCrystals, IsGone));
 }
 
-bool BattleResultCtl::IsDefeated() const {
+std::optional<DefeatReason> BattleResultCtl::Defeat() const {
   if (currentTime_ > MAX_MATCH_TIME)
-    return true;
+    return DefeatReason::TimeUp;
   const std::shared_ptr<SpawnPanelModel>& panel = StateObserver::Instance().SpawnPanelModel();
-  return panel && panel->UnitRemainingCount() <= 0;
+  if (panel && panel->UnitRemainingCount() <= 0)
+    return DefeatReason::ArmyLost;
+  return std::nullopt;
 }
 
 engine::Task<void> BattleResultCtl::WinAsync(int star) {
@@ -98,12 +100,12 @@ engine::Task<void> BattleResultCtl::WinAsync(int star) {
   co_await handler->SaveAsync(star);
 }
 
-engine::Task<void> BattleResultCtl::LoseAsync() {
+engine::Task<void> BattleResultCtl::LoseAsync(DefeatReason reason) {
   if (SoundUI* sound = SoundUI::Instance())
     sound->Defeat();
   EndBattle();
   std::shared_ptr<BaseVictoryCtl> handler = baseVictoryCtl_;
-  co_await handler->LoseAsync();
+  co_await handler->LoseAsync(reason);
 }
 
 void BattleResultCtl::EndBattle() {

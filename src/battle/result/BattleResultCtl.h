@@ -7,6 +7,7 @@
 #include <memory>
 #include <optional>
 
+#include "battle/result/DefeatReason.h"
 #include "platform/core/Component.h"
 #include "platform/core/Math.h"
 #include "platform/core/Task.h"
@@ -50,9 +51,10 @@ class BattleResultCtl : public engine::Component {
   void ShowRemainingTime() const;
   bool IsEnemyCrystalDestroyed() const;
   int CountStars() const;
-  bool IsDefeated() const;
+  // Why the battle is lost by now, if it is.
+  std::optional<DefeatReason> Defeat() const;
   engine::Task<void> WinAsync(int star);
-  engine::Task<void> LoseAsync();
+  engine::Task<void> LoseAsync(DefeatReason reason);
   void EndBattle();
 
   std::shared_ptr<BaseVictoryCtl> baseVictoryCtl_;

@@ -16,6 +16,7 @@
 #include "shell/SceneTransitionManager.h"
 #include "shell/TextTransGUI.h"
 #include "storage/prefs/StagePrefs.h"
+#include "storage/repo/ClearDataDictRepo.h"
 
 namespace {
 
@@ -37,7 +38,8 @@ T& Require(T* member, const char* name) {
 void BattleResultDialogCtl::Awake() {
   background_ = &FirstChild(gameObject(), "background");
   dialogTfm_ = &FirstChild(*background_, "dialog").transform();
-  nextStagePrefsDtoOrCurrent_ = StagePrefs::Load();
+  currentStage_ = StagePrefs::Load();
+  nextStagePrefsDtoOrCurrent_ = currentStage_;
   hasNextStage_ = nextStagePrefsDtoOrCurrent_.SetNextStage(stageSettingSO);
   WireButtons();
   background_->SetActive(false);
@@ -54,14 +56,17 @@ void BattleResultDialogCtl::WireButtons() {
   Require(btnBackToHome, "btnBackToHome").SetInteractable(false);
 }
 
+// After a defeat a locked next stage stays locked: the same stage again.
 void BattleResultDialogCtl::GoNextStage() {
-  if (hasNextStage_)
+  if (hasNextStage_ && (!lost_ || isNextStageOpen()))
     StagePrefs::Save(nextStagePrefsDtoOrCurrent_);
   Require(sceneTransitionManager, "sceneTransitionManager").ReloadNoStack();
 }
 
 void BattleResultDialogCtl::OpenWin(const BattleResultDto& battleResultDto) {
   Require(txtGold, "txtGold").SetText(FormatMod::Gold(battleResultDto.Gold));
+  if (txtReason)
+    txtReason->gameObject().SetActive(false);
   Open([this, result = battleResultDto] {
     FillStars(result.Star);
     if (result.HasNewRecord())
@@ -69,15 +74,43 @@ void BattleResultDialogCtl::OpenWin(const BattleResultDto& battleResultDto) {
   });
 }
 
-void BattleResultDialogCtl::OpenLose() {
-  engine::Text& title = Require(TxtTitle, "TxtTitle");
-  // A title filled from the tables takes the new key, also when it wakes only now.
-  if (auto* translated = title.GetComponent<TextTransGUI>())
-    translated->SetTextByKey(LKey::RESULT_TITLE_DEFEAT);
-  else
-    title.SetText(Msg::Get(LKey::RESULT_TITLE_DEFEAT));
-  Require(txtGold, "txtGold").gameObject().SetActive(false);  // nothing earned
+void BattleResultDialogCtl::OpenLose(DefeatReason reason) {
+  lost_ = true;
+  SetTitle(LKey::RESULT_TITLE_DEFEAT);
+  engine::GameObject& reward = goldRow ? *goldRow : Require(txtGold, "txtGold").gameObject();
+  reward.SetActive(false);  // nothing earned
+  if (txtReason) {
+    txtReason->gameObject().SetActive(true);
+    txtReason->SetText(Msg::Get(ReasonKey(reason)));
+  }
+  btnNext->gameObject().SetActive(isNextStageOpen());
   Open({});
+}
+
+const char* BattleResultDialogCtl::ReasonKey(DefeatReason reason) {
+  switch (reason) {
+    case DefeatReason::TimeUp:
+      return LKey::RESULT_REASON_TIME_UP;
+    case DefeatReason::ArmyLost:
+      return LKey::RESULT_REASON_ARMY_LOST;
+    case DefeatReason::Surrender:
+      break;
+  }
+  return LKey::RESULT_REASON_SURRENDER;
+}
+
+bool BattleResultDialogCtl::isNextStageOpen() const {
+  return hasNextStage_ &&
+         ClearDataDictRepo().LoadRecord().contains(currentStage_.GetClearDataKeyName());
+}
+
+// A title filled from the tables takes the new key, also when it wakes only now.
+void BattleResultDialogCtl::SetTitle(const char* key) {
+  engine::Text& title = Require(TxtTitle, "TxtTitle");
+  if (auto* translated = title.GetComponent<TextTransGUI>())
+    translated->SetTextByKey(key);
+  else
+    title.SetText(Msg::Get(key));
 }
 
 void BattleResultDialogCtl::Complete() {

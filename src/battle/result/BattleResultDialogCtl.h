@@ -1,6 +1,7 @@
 // The stage battle's result dialog: slides up with the outcome, fills the earned stars one after
 // the other, wobbles a new-record badge, and offers the stage list, the next stage, a retry and
-// (once the result is saved) the way home.
+// (once the result is saved) the way home. A defeat names its reason and offers the next stage
+// only when that stage is already open (the one played was cleared before).
 //
 //   <object with this component>
 //     background            first child: shown when the dialog opens
@@ -10,6 +11,7 @@
 #include <functional>
 #include <vector>
 
+#include "battle/result/DefeatReason.h"
 #include "gamedata/StageSettingSO.h"
 #include "platform/core/Component.h"
 #include "platform/core/Ease.h"
@@ -46,17 +48,26 @@ class BattleResultDialogCtl : public engine::Component {
   engine::Text* TxtTitle = nullptr;
   engine::Text* txtGold = nullptr;
   engine::Text* txtWaitForCompletion = nullptr;
+  // The reward's row (label, coin, amount), hidden on a defeat; optional (then the amount alone).
+  engine::GameObject* goldRow = nullptr;
+  // Why a battle was lost; hidden on a win. Optional.
+  engine::Text* txtReason = nullptr;
   engine::Ease ease = engine::Ease::OutBack;
   float duration = 0.7f;
 
   void OpenWin(const BattleResultDto& battleResultDto);
-  void OpenLose();
+  void OpenLose(DefeatReason reason);
+  // The message key naming `reason`.
+  static const char* ReasonKey(DefeatReason reason);
   // The result is saved: the way home opens and the waiting text goes.
   void Complete();
 
   // The stage after the one played, or the one played when it was the last.
   const StagePrefsDto& nextStagePrefsDtoOrCurrent() const { return nextStagePrefsDtoOrCurrent_; }
   bool hasNextStage() const { return hasNextStage_; }
+  // Whether the stage after the one played can be chosen: there is one and the one played has
+  // been cleared.
+  bool isNextStageOpen() const;
 
   // Throws std::logic_error when the dialog's nodes or buttons are missing.
   void Awake() override;
@@ -64,6 +75,7 @@ class BattleResultDialogCtl : public engine::Component {
  private:
   void WireButtons();
   void GoNextStage();
+  void SetTitle(const char* key);
   // Shows the background and slides the panel in; `onArrived` runs when it is in place.
   void Open(std::function<void()> onArrived);
   void FillStars(int star);
@@ -71,6 +83,8 @@ class BattleResultDialogCtl : public engine::Component {
 
   engine::GameObject* background_ = nullptr;
   engine::Transform* dialogTfm_ = nullptr;
+  StagePrefsDto currentStage_;
   StagePrefsDto nextStagePrefsDtoOrCurrent_;
   bool hasNextStage_ = false;
+  bool lost_ = false;
 };

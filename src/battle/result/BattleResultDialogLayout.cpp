@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "battle/result/BattleResultDialogCtl.h"
+#include "battle/scene/BattleSceneArt.h"
 #include "battle/stageselect/StageSelectArt.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Scene.h"
@@ -35,6 +36,12 @@ constexpr engine::Vector2 BUTTON_SIZE{250.0f, 110.0f};
 constexpr float BUTTON_SPACING = 20.0f;
 constexpr float BUTTON_FONT_SIZE = 38.0f;
 constexpr float BADGE_ANGLE = 8.0f;
+constexpr float GOLD_ROW_WIDTH = 900.0f;
+constexpr float GOLD_ROW_HEIGHT = 90.0f;
+constexpr float GOLD_LABEL_WIDTH = 300.0f;
+constexpr float GOLD_AMOUNT_WIDTH = 300.0f;
+constexpr float COIN_SIZE = 72.0f;
+constexpr float GOLD_GAP = 16.0f;
 
 const engine::Color BACKDROP{0.0f, 0.0f, 0.0f, 0.6f};
 const engine::Color GOLD{0.85f, 0.62f, 0.1f, 1.0f};
@@ -89,11 +96,32 @@ std::vector<engine::Transform*> AddStars(engine::GameObject& dialog) {
   return stars;
 }
 
+// The reward's row: its label, a coin and the amount, centred on the coin.
 engine::Text& AddGold(engine::GameObject& dialog) {
-  engine::GameObject& gold = Placed(dialog, "Gold", {600.0f, 90.0f}, {0.0f, -20.0f});
-  engine::Text& text = AddLabel(ShellUi::Stretched(gold, "TxtGold"), 64.0f, GOLD);
+  engine::GameObject& gold =
+      Placed(dialog, "Gold", {GOLD_ROW_WIDTH, GOLD_ROW_HEIGHT}, {0.0f, -20.0f});
+  engine::Text& label = Localized(Placed(gold, "TxtGoldLabel", {GOLD_LABEL_WIDTH, GOLD_ROW_HEIGHT},
+                                         {-(GOLD_LABEL_WIDTH + COIN_SIZE) / 2.0f - GOLD_GAP, 0.0f}),
+                                  LKey::RESULT_GOLD_LABEL, 44.0f, ShellUi::INK);
+  label.alignment = engine::TextAnchor::MiddleRight;
+  AddImage(Placed(gold, "ImgCoin", {COIN_SIZE, COIN_SIZE}, {0.0f, 0.0f}), ShellUi::WHITE)
+      .SetSprite(BattleSceneArt::Coin());
+  engine::Text& text = AddLabel(Placed(gold, "TxtGold", {GOLD_AMOUNT_WIDTH, GOLD_ROW_HEIGHT},
+                                       {(GOLD_AMOUNT_WIDTH + COIN_SIZE) / 2.0f + GOLD_GAP, 0.0f}),
+                                64.0f, GOLD);
+  text.alignment = engine::TextAnchor::MiddleLeft;
   text.SetBold(true);
   text.SetText("0");
+  return text;
+}
+
+// Why the battle was lost, where a win shows its reward.
+engine::Text& AddReason(engine::GameObject& dialog) {
+  engine::GameObject& node =
+      Placed(dialog, "TxtReason", {PANEL_SIZE.x - 2.0f * PADDING, 90.0f}, {0.0f, -20.0f});
+  engine::Text& text = AddLabel(node, 44.0f, ShellUi::RED);
+  text.SetBold(true);
+  node.SetActive(false);
   return text;
 }
 
@@ -161,6 +189,8 @@ BattleResultDialogCtl& BuildBattleResultDialog(engine::Scene& scene,
   ctl.TxtTitle = &AddTitle(dialog);
   ctl.stars = AddStars(dialog);
   ctl.txtGold = &AddGold(dialog);
+  ctl.goldRow = ctl.txtGold->gameObject().parent();
+  ctl.txtReason = &AddReason(dialog);
   ctl.NewRecordTfm = &AddNewRecordBadge(dialog);
   ctl.txtWaitForCompletion = &AddWaitText(dialog);
   engine::GameObject& row = AddButtonRow(dialog);

@@ -39,8 +39,8 @@ engine::Task<void> StageVictoryCtl::SaveAsync(int star) {
     battleResultDialogCtl_->Complete();
 }
 
-engine::Task<void> StageVictoryCtl::LoseAsync() {
-  battleResultDialogCtl_->OpenLose();
+engine::Task<void> StageVictoryCtl::LoseAsync(DefeatReason reason) {
+  battleResultDialogCtl_->OpenLose(reason);
   battleResultDialogCtl_->Complete();
   co_return;
 }

@@ -24,7 +24,7 @@ class StageVictoryCtl : public BaseVictoryCtl {
   // Saves the record, opens the win dialog, pays the first-clear gold, then completes the
   // dialog. A failed payment throws (the reward stays pending, the dialog keeps waiting).
   engine::Task<void> SaveAsync(int star) override;
-  engine::Task<void> LoseAsync() override;
+  engine::Task<void> LoseAsync(DefeatReason reason) override;
 
  private:
   // The outcome of a victory with `star` stars against the stored records; saves what is new.

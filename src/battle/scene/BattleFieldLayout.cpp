@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "battle/catapult/CatapultStand.h"
 #include "battle/catapult/CtpMagazine.h"
 #include "battle/catapult/CtpShootCtl.h"
 #include "battle/field/CameraBackgroundFitter.h"
@@ -35,8 +36,12 @@ constexpr float kWallColliderHeight = 40.0f;
 constexpr float kRampartHeight = 2.0f;
 constexpr float kSlabThickness = 2.0f;
 constexpr float kBackdropHeight = 12.0f;
+// The backdrop is laid out 2 × TEMP_FIELD_SIZE wide; drawn this much wider it covers the view at
+// every zoom the drag bounds allow, also under the slider's strip at the right edge.
+constexpr float kBackdropStretchX = 1.3f;
+constexpr float kStandWidth = 2.0f;
 constexpr engine::Color kSkyColor{0.29f, 0.53f, 0.85f, 1.0f};
-constexpr engine::Color kCeilingTint{0.5f, 0.48f, 0.52f, 1.0f};
+constexpr engine::Color kClear{1.0f, 1.0f, 1.0f, 0.0f};
 
 // Drawing order: sky, backdrop, walls, floor, then the battle's own objects (0 and up).
 enum Order {
@@ -44,7 +49,8 @@ enum Order {
   kBackdrop = -100,
   kWalls = -20,
   kSlabs = -10,
-  kCatapult = 5,
+  kStand = 4,
+  kCatapult,
   kArm,
   kDots = 30
 };
@@ -76,10 +82,9 @@ void AddSlab(GameObject& walls, const char* name, float y, float outward) {
   collider.SetSize({1.0f, kSlabThickness});
   collider.SetOffset({0.0f, outward * kSlabThickness / 2.0f});
   auto& picture = AddPicture(slab, BattleSceneArt::GroundTile(), kSlabs);
-  if (outward > 0) {
-    picture.SetFlipY(true);
-    picture.SetColor(kCeilingTint);
-  }
+  // The ceiling is open sky: its picture is laid out like the floor's but not seen.
+  if (outward > 0)
+    picture.SetColor(kClear);
   slab.AddComponent<TiledPicture>();
 }
 
@@ -101,6 +106,7 @@ void AddBackgrounds(engine::Scene& scene) {
   GameObject& backdrop = scene.CreateObject("Background", &backgrounds);
   backdrop.transform().SetPosition(
       {kFieldCentreX, BattleFieldLayout::FLOOR_Y + kBackdropHeight / 2.0f, 0.0f});
+  backdrop.transform().SetLocalScale({kBackdropStretchX, 1.0f, 1.0f});
   AddPicture(backdrop, BattleSceneArt::Backdrop(), kBackdrop);
   backdrop.AddComponent<TiledPicture>(engine::SpriteDrawMode::Stretched)
       .SetSize({2 * FieldInitializer::TEMP_FIELD_SIZE, kBackdropHeight});
@@ -134,6 +140,11 @@ CtpShootCtl& AddCatapult(engine::Scene& scene, const std::vector<GameObject*>& d
   GameObject& picture = scene.CreateObject("Body", &ctp);
   picture.transform().SetLocalPosition({0.0f, -size.y / 2.0f, 0.0f});
   AddPicture(picture, body, kCatapult);
+  // After the body, which stays the catapult's first picture (its height sets the slider's range).
+  GameObject& stand = scene.CreateObject("Stand", &ctp);
+  auto& trestle = AddPicture(stand, BattleSceneArt::CatapultStand(), kStand);
+  trestle.SetDrawMode(engine::SpriteDrawMode::Tiled);
+  ctp.AddComponent<CatapultStand>(trestle, BattleFieldLayout::FLOOR_Y, size.y / 2.0f, kStandWidth);
   // The axle sits 70 of the body's 160 pixels from its left and 22 from its top.
   GameObject& nose = scene.CreateObject("Nose", &ctp);
   nose.transform().SetLocalPosition(

@@ -22,6 +22,9 @@ struct BattleOptions {
   // False: the outcome is only reported (BattleOutcome::Last), no clear record is saved and no
   // gold is paid.
   bool saveResult = true;
+  // The camera's opening pan over the fortress and its following of the flying carrier. Unset:
+  // only with a window, so a headless battle keeps its camera where the layout puts it.
+  std::optional<bool> guideCamera;
 
   // The options the next battle scene reads.
   static BattleOptions& Current() {

@@ -1,5 +1,7 @@
 #include "battle/scene/BattleScene.h"
 
+#include "battle/field/CarrierFollow.h"
+#include "battle/field/Zoom.h"
 #include "battle/result/BattleResultCtl.h"
 #include "battle/result/BattleResultDialogCtl.h"
 #include "battle/result/BattleResultDialogLayout.h"
@@ -37,6 +39,11 @@ void BattleScene::Build(engine::Scene& scene) {
   BattleFieldLayout field = BattleFieldLayout::Build(scene);
   BattleHud hud = BattleHud::Build(scene, *field.catapult, *field.magazine);
   scene.Get("BulletTracks").AddComponent<AimPreview>(*hud.tapShoot, field.trackDots);
+  engine::GameObject& camera = scene.Get("Main Camera");
+  camera.GetComponent<Zoom>()->bounds = hud.dragCamera;
+  // Switched on by GameCtl when the battle guides the camera.
+  auto& follow = camera.AddComponent<CarrierFollow>(*field.catapult, *hud.dragCamera);
+  follow.SetEnabled(false);
 
   auto& generator = scene.CreateObject("EnemyStageGenerator").AddComponent<EnemyStageGenerator>();
   generator.parent = &field.fortress->transform();
@@ -53,6 +60,8 @@ void BattleScene::Build(engine::Scene& scene) {
   game.spawnPanelCtl = hud.spawnPanel;
   game.dragCamera = hud.dragCamera;
   game.crystalHPCtl = hud.crystalHP;
+  game.openingPan = hud.openingPan;
+  game.carrierFollow = &follow;
   game.appReview = &BuildReviewPrompt(scene);
   game.sceneTransitionManager = &flow;
   game.errorDialogWidget = &BuildErrorDialogOverCover(scene, flow);

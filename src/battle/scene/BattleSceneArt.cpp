@@ -10,6 +10,8 @@ constexpr int kBackdropWidth = 992;
 constexpr int kBackdropHeight = 384;
 constexpr int kGroundTileWidth = 256;
 constexpr int kGroundTileHeight = 404;  // the floor picture's 6.32 units
+constexpr int kStandWidth = 128;
+constexpr int kStandHeight = 64;
 
 template <class Make>
 auto Once(Make make) {
@@ -27,6 +29,30 @@ engine::Sprite Ring(int pixels, float thickness) {
       a = 0.0f;
   });
   return c.ToSprite("gauge_ring", 100.0f, {0.5f, 0.5f});
+}
+
+// Two posts under the wheels, a beam on top and a cross brace.
+engine::Sprite Trestle() {
+  const draw::Rgb wood = draw::Hex(0x9a6a3a);
+  const draw::Rgb dark = draw::Hex(0x5b3716);
+  draw::Canvas c(kStandWidth, kStandHeight);
+  c.Line({26.0f, 4.0f}, {102.0f, 60.0f}, 6.0f, dark);
+  c.Line({102.0f, 4.0f}, {26.0f, 60.0f}, 6.0f, dark);
+  for (float x : {16.0f, 104.0f})
+    c.Rect(x, 0.0f, x + 10.0f, static_cast<float>(kStandHeight), wood);
+  c.Rect(10.0f, 0.0f, 118.0f, 8.0f, wood);
+  c.Rect(10.0f, 7.0f, 118.0f, 9.0f, dark);
+  return c.ToSprite("catapult_stand", BattleArt::PIXELS_PER_UNIT, {0.5f, 1.0f});
+}
+
+engine::Sprite GoldCoin(int pixels) {
+  draw::Canvas c(pixels, pixels);
+  const float r = pixels / 2.0f;
+  c.Circle(r, r, r - 1.0f, draw::Hex(0xb8860b));
+  c.Circle(r, r, r * 0.8f, draw::Hex(0xf2c230));
+  c.Circle(r, r, r * 0.55f, draw::Hex(0xffdf6b));
+  c.Rect(r - r * 0.12f, r - r * 0.4f, r + r * 0.12f, r + r * 0.4f, draw::Hex(0xd9a520));
+  return c.ToSprite("coin", 100.0f, {0.5f, 0.5f});
 }
 
 }  // namespace
@@ -73,6 +99,11 @@ Picture CatapultArm() {
   return arm;
 }
 
+Picture CatapultStand() {
+  static const Picture stand = Once([] { return Trestle(); });
+  return stand;
+}
+
 Picture TrackDot() {
   static const Picture dot = Once([] {
     draw::Canvas c(16, 16);
@@ -96,6 +127,11 @@ std::shared_ptr<engine::Sprite> CrystalIcon() {
 std::shared_ptr<engine::Sprite> MiniCrystalIcon() {
   static const auto icon = Once([] { return BattleArt::MiniCrystal(); });
   return icon;
+}
+
+std::shared_ptr<engine::Sprite> Coin() {
+  static const auto coin = Once([] { return GoldCoin(96); });
+  return coin;
 }
 
 }  // namespace BattleSceneArt

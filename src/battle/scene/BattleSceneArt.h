@@ -1,5 +1,6 @@
 // The battle scene's own pictures, drawn once per run: the sky, the backdrop, the ground and
-// ceiling strips, the side walls, the catapult, the preview dot and the hold gauge's ring.
+// ceiling strips, the side walls, the catapult and its stand, the preview dot, the hold gauge's
+// ring and the reward coin.
 #pragma once
 
 #include <memory>
@@ -20,10 +21,14 @@ Picture WallTile();
 Picture CatapultBody();
 // Lies along negative x from its pivot, the axle.
 Picture CatapultArm();
+// One storey of the catapult's trestle, tiled down to the floor; pivot at its top centre.
+Picture CatapultStand();
 Picture TrackDot();
 // A white ring, tinted and filled by the gauge.
 std::shared_ptr<engine::Sprite> GaugeRing();
 std::shared_ptr<engine::Sprite> CrystalIcon();
 std::shared_ptr<engine::Sprite> MiniCrystalIcon();
+// A gold coin, for rewards.
+std::shared_ptr<engine::Sprite> Coin();
 
 }  // namespace BattleSceneArt

@@ -6,9 +6,11 @@
 
 #include "battle/StateObserver.h"
 #include "battle/TeamDto.h"
+#include "battle/field/CarrierFollow.h"
 #include "battle/field/CrystalHPCtl.h"
 #include "battle/field/DragCamera.h"
 #include "battle/field/FieldInitializer.h"
+#include "battle/field/OpeningPan.h"
 #include "battle/result/BattleResultCtl.h"
 #include "battle/result/StageVictoryCtl.h"
 #include "battle/scene/BattleOptions.h"
@@ -125,6 +127,18 @@ engine::Task<void> GameCtl::PrepareLoading() {
   dragCamera->MinX = field->LeftWallMinX();
   dragCamera->MaxX = field->RightWallMinX();
   crystalHPCtl->Init(*field->Crystal(), enemyStageGenerator->MiniCrystalList());
+  GuideCamera(options);
+}
+
+// Only the camera: the battle becomes ready when the cover lifts, pan or no pan.
+void GameCtl::GuideCamera(const BattleOptions& options) {
+  const bool guide = options.guideCamera.value_or(!engine::Engine::Current().platform().headless());
+  if (!guide)
+    return;
+  if (openingPan)
+    openingPan->Play();
+  if (carrierFollow)
+    carrierFollow->SetEnabled(true);
 }
 
 // A given fortress replaces the stage's packaged one.
@@ -180,8 +194,12 @@ engine::Task<void> GameCtl::JudgeAsync() {
   }
 }
 
+// One message at a time: a dialog already open (the offline one, or this one from an earlier
+// tick) stays as it is.
 void GameCtl::ShowError(const char* where, const std::exception& error) {
   engine::log::Error("{}に失敗しました: {}", where, error.what());
+  if (errorDialogWidget->IsOpen())
+    return;
   if (sceneTransitionManager && sceneTransitionManager->fade)
     sceneTransitionManager->fade->ActivateAnim(false);
   SceneTransitionManager* flow = sceneTransitionManager;

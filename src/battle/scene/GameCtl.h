@@ -13,13 +13,16 @@
 #include "storage/prefs/StagePrefsDto.h"
 
 class BaseVictoryCtl;
+struct BattleOptions;
 class BattleResultCtl;
 class BattleResultDialogCtl;
+class CarrierFollow;
 class CrystalHPCtl;
 class DialogWidget;
 class DragCamera;
 class EnemyStageGenerator;
 class FieldInitializer;
+class OpeningPan;
 class ReviewPrompt;
 class SceneTransitionManager;
 class SpawnPanelCtl;
@@ -40,6 +43,9 @@ class GameCtl : public engine::Component {
   DialogWidget* errorDialogWidget = nullptr;
   CrystalHPCtl* crystalHPCtl = nullptr;
   ReviewPrompt* appReview = nullptr;
+  // Optional: the camera's opening pan and its following of the carriers.
+  OpeningPan* openingPan = nullptr;
+  CarrierFollow* carrierFollow = nullptr;
   // Looked up in the scene when the battle starts unless set.
   SceneTransitionManager* sceneTransitionManager = nullptr;
 
@@ -66,6 +72,8 @@ class GameCtl : public engine::Component {
                                         std::shared_ptr<FieldInitializer> field);
   std::shared_ptr<BaseVictoryCtl> CreateVictoryCtl(const StagePrefsDto& stage, bool saveResult);
   void MoveCameraBy(float dx) const;
+  // The opening pan and the carrier follow, when the options (or a window) ask for them.
+  void GuideCamera(const BattleOptions& options);
   engine::Task<void> JudgeAsync();
   void ShowError(const char* where, const std::exception& error);
   void RequireLayout() const;

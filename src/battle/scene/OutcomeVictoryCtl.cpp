@@ -14,12 +14,12 @@ engine::Task<void> OutcomeVictoryCtl::SaveAsync(int star) {
   battleResultDialogCtl_->Complete();
 }
 
-engine::Task<void> OutcomeVictoryCtl::LoseAsync() {
+engine::Task<void> OutcomeVictoryCtl::LoseAsync(DefeatReason reason) {
   BattleOutcome::Last() = {.IsFinished = true, .IsWin = false, .Star = 0};
   if (inner_) {
-    co_await inner_->LoseAsync();
+    co_await inner_->LoseAsync(reason);
     co_return;
   }
-  battleResultDialogCtl_->OpenLose();
+  battleResultDialogCtl_->OpenLose(reason);
   battleResultDialogCtl_->Complete();
 }

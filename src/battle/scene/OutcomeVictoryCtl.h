@@ -16,7 +16,7 @@ class OutcomeVictoryCtl : public BaseVictoryCtl {
       : inner_(std::move(inner)), battleResultDialogCtl_(&battleResultDialogCtl) {}
 
   engine::Task<void> SaveAsync(int star) override;
-  engine::Task<void> LoseAsync() override;
+  engine::Task<void> LoseAsync(DefeatReason reason) override;
 
  private:
   std::shared_ptr<BaseVictoryCtl> inner_;

@@ -16,12 +16,18 @@ namespace engine::sdl {
 
 namespace {
 
-constexpr const char* kFontName = "IPAGothic";
-constexpr const char* kFallbackFont = "/usr/share/fonts/opentype/ipafont-gothic/ipag.ttf";
+// IPA P Gothic: proportional Latin, kana and kanji in one face. The fixed-pitch IPA Gothic of the
+// same package sets Latin text on a wide grid, so it is only the last resort.
+constexpr const char* kFontName = "IPAPGothic";
+constexpr const char* kFontFile = "/usr/share/fonts/opentype/ipafont-gothic/ipagp.ttf";
+constexpr const char* kFixedPitchName = "IPAGothic";
+constexpr const char* kFixedPitchFile = "/usr/share/fonts/opentype/ipafont-gothic/ipag.ttf";
 constexpr int kMaxPixelSize = 512;
 
+// The file fontconfig has for `family` itself (not a stand-in for another family), or "".
 std::string FontconfigMatch(const char* family) {
-  std::string command = fmt::format("fc-match -f '%{{file}}' '{}' 2>/dev/null", family);
+  std::string command =
+      fmt::format("fc-list -f '%{{file}}\\n' ':family={}' 2>/dev/null | head -n 1", family);
   FILE* pipe = popen(command.c_str(), "r");
   if (!pipe)
     return {};
@@ -30,6 +36,8 @@ std::string FontconfigMatch(const char* family) {
   while (std::size_t n = std::fread(buffer, 1, sizeof buffer, pipe))
     out.append(buffer, n);
   pclose(pipe);
+  while (!out.empty() && (out.back() == '\n' || out.back() == '\r'))
+    out.pop_back();
   return out;
 }
 
@@ -49,14 +57,17 @@ std::uint64_t AdvanceKey(std::string_view utf8, int size, bool bold) {
 }  // namespace
 
 std::string FindFontFile() {
-  std::string matched = FontconfigMatch(kFontName);
-  if (IsFontFile(matched))
-    return matched;
-  if (IsFontFile(kFallbackFont))
-    return kFallbackFont;
+  for (const char* family : {kFontName, kFixedPitchName}) {
+    const std::string matched = FontconfigMatch(family);
+    if (IsFontFile(matched))
+      return matched;
+    const char* file = family == kFontName ? kFontFile : kFixedPitchFile;
+    if (IsFontFile(file))
+      return file;
+  }
   throw std::runtime_error(fmt::format(
       "no font found: fontconfig has no '{}' and '{}' is missing (install fonts-ipafont-gothic)",
-      kFontName, kFallbackFont));
+      kFontName, kFontFile));
 }
 
 Fonts::Fonts(std::string path) : path_(std::move(path)) {

@@ -1,5 +1,5 @@
-// The game's font (IPA Gothic, found through fontconfig), opened once per pixel size and weight,
-// and the measurements the text layout needs.
+// The game's font (IPA P Gothic, found through fontconfig), opened once per pixel size and
+// weight, and the measurements the text layout needs.
 #pragma once
 
 #include <cstdint>
@@ -12,8 +12,8 @@
 
 namespace engine::sdl {
 
-// The IPA Gothic file: fontconfig's match, else the Debian package's path; throws naming both
-// when neither exists.
+// The IPA P Gothic file (proportional; the fixed-pitch IPA Gothic when it is missing): fontconfig's
+// file for the family, else the Debian package's path; throws naming both when neither exists.
 std::string FindFontFile();
 
 class Fonts : public IFontMetrics {

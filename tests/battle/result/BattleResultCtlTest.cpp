@@ -49,12 +49,14 @@ class RecordingVictory : public BaseVictoryCtl {
       throw std::runtime_error("保存に失敗しました。");
     co_return;
   }
-  engine::Task<void> LoseAsync() override {
+  engine::Task<void> LoseAsync(DefeatReason reason) override {
     ++losses;
+    reasons.push_back(reason);
     co_return;
   }
   std::vector<int> stars;
   int losses = 0;
+  std::vector<DefeatReason> reasons;
   bool failSave = false;
 };
 
@@ -147,6 +149,7 @@ TEST(BattleResultCtl, DecidesTheOutcomeOnceAndThenStops) {
     double seconds;
     Outcome outcome;
     int stars;
+    DefeatReason reason = DefeatReason::Surrender;  // of a defeat
   };
   const Case cases[] = {
       {"nothing decided yet", false, 0, false, 0, 60.0, Outcome::None, 0},
@@ -155,8 +158,11 @@ TEST(BattleResultCtl, DecidesTheOutcomeOnceAndThenStops) {
       {"a mini crystal broken in the same tick counts", true, 1, true, 0, 60.0, Outcome::Win, 3},
       {"crystal in the tick the time runs out", true, 0, false, 0, 180.5, Outcome::Win, 1},
       {"crystal as the last unit dies", true, 0, false, UNITS, 60.0, Outcome::Win, 1},
-      {"time runs out", false, 2, false, 0, 180.5, Outcome::Lose, 0},
-      {"the last unit dies with time left", false, 0, false, UNITS, 60.0, Outcome::Lose, 0},
+      {"time runs out", false, 2, false, 0, 180.5, Outcome::Lose, 0, DefeatReason::TimeUp},
+      {"the last unit dies with time left", false, 0, false, UNITS, 60.0, Outcome::Lose, 0,
+       DefeatReason::ArmyLost},
+      {"time runs out with no unit left", false, 0, false, UNITS, 180.5, Outcome::Lose, 0,
+       DefeatReason::TimeUp},
       {"a unit is left", false, 0, false, UNITS - 1, 60.0, Outcome::None, 0},
   };
   for (const Case& c : cases) {
@@ -176,6 +182,9 @@ TEST(BattleResultCtl, DecidesTheOutcomeOnceAndThenStops) {
         c.outcome == Outcome::Win ? std::vector<int>{c.stars} : std::vector<int>{};
     EXPECT_EQ(battle.victory->stars, stars);
     EXPECT_EQ(battle.victory->losses, c.outcome == Outcome::Lose ? 1 : 0);
+    if (c.outcome == Outcome::Lose) {
+      EXPECT_EQ(battle.victory->reasons, std::vector<DefeatReason>{c.reason});
+    }
     EXPECT_EQ(battle.ended(), c.outcome != Outcome::None);
     EXPECT_EQ(AdvertisementCtl::count(), c.outcome != Outcome::None ? 1 : 0)
         << "one advert chance per battle";
@@ -241,7 +250,7 @@ TEST(BattleResultCtl, SurrenderLosesOnce) {
   battle.scene().Destroy(*battle.crystal);
   battle.JudgeAt(1.0);
   EXPECT_TRUE(battle.ended());
-  EXPECT_EQ(battle.victory->losses, 1);
+  EXPECT_EQ(battle.victory->reasons, std::vector<DefeatReason>{DefeatReason::Surrender});
   EXPECT_TRUE(battle.victory->stars.empty());
 }
 

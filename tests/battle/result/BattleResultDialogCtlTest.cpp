@@ -12,8 +12,12 @@
 #include "battle/result/ResultScene.h"
 #include "platform/core/Transform.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
+#include "shell/LKey.h"
+#include "shell/Msg.h"
 #include "storage/prefs/StagePrefs.h"
+#include "storage/repo/ClearDataDictRepo.h"
 
 namespace {
 
@@ -156,7 +160,7 @@ TEST(BattleResultDialogCtl, TheWayHomeOpensOnlyOnceTheResultIsSaved) {
   BattleResultDialogCtl& dialog = scene.dialog();
   int clicks = 0;
   dialog.btnBackToHome->onClick.AddListener([&clicks] { ++clicks; });
-  dialog.OpenLose();
+  dialog.OpenLose(DefeatReason::TimeUp);
   scene.RunFor(1.0);
   const std::string home = std::string(ResultScene::BUTTONS) + "BtnBackToHome";
 
@@ -168,4 +172,72 @@ TEST(BattleResultDialogCtl, TheWayHomeOpensOnlyOnceTheResultIsSaved) {
   scene.ui.Press(home);
   EXPECT_EQ(clicks, 1);
   EXPECT_FALSE(dialog.txtWaitForCompletion->gameObject().activeSelf());
+}
+
+TEST(BattleResultDialogCtl, ADefeatNamesItsReasonAndOffersOnlyAnOpenNextStage) {
+  struct Case {
+    const char* what;
+    StagePrefsDto playing;
+    bool clearedBefore;
+    DefeatReason reason;
+    const char* reasonKey;
+    bool offersNext;
+  };
+  const Case cases[] = {
+      {"time up, the next stage still locked",
+       {1, 2},
+       false,
+       DefeatReason::TimeUp,
+       LKey::RESULT_REASON_TIME_UP,
+       false},
+      {"army lost on a stage cleared before",
+       {1, 2},
+       true,
+       DefeatReason::ArmyLost,
+       LKey::RESULT_REASON_ARMY_LOST,
+       true},
+      {"given up on the last stage",
+       {2, 10},
+       true,
+       DefeatReason::Surrender,
+       LKey::RESULT_REASON_SURRENDER,
+       false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ResultScene scene(c.playing);
+    if (c.clearedBefore)
+      ClearDataDictRepo().SaveOne(c.playing, ClearDataEntity{.Star = 1});
+    BattleResultDialogCtl& dialog = scene.dialog();
+    dialog.OpenLose(c.reason);
+    scene.RunFor(1.0);
+    EXPECT_EQ(dialog.TxtTitle->text(), Msg::Get(LKey::RESULT_TITLE_DEFEAT));
+    ASSERT_TRUE(dialog.txtReason->gameObject().activeInHierarchy());
+    EXPECT_EQ(dialog.txtReason->text(), Msg::Get(c.reasonKey));
+    EXPECT_NE(dialog.txtReason->text(), c.reasonKey) << "the tables have it";
+    EXPECT_FALSE(dialog.goldRow->activeSelf()) << "nothing earned";
+    EXPECT_EQ(dialog.btnNext->gameObject().activeInHierarchy(), c.offersNext);
+    EXPECT_TRUE(dialog.btnRetry->gameObject().activeInHierarchy());
+  }
+
+  // A locked next stage stays locked even if its button is pressed somehow.
+  ResultScene scene({1, 2});
+  scene.dialog().OpenLose(DefeatReason::TimeUp);
+  scene.dialog().btnNext->onClick.Invoke();
+  scene.RunFor(2.0);
+  EXPECT_TRUE(StagePrefs::Load().Equals({1, 2}));
+}
+
+TEST(BattleResultDialogCtl, AWinShowsTheRewardWithItsLabelAndCoin) {
+  ResultScene scene;
+  BattleResultDialogCtl& dialog = scene.dialog();
+  dialog.OpenWin(Won(3, true));
+  scene.RunFor(1.0);
+  ASSERT_TRUE(dialog.goldRow->activeInHierarchy());
+  EXPECT_EQ(dialog.txtGold->text(), "1,234");
+  const std::string row = "BattleResultDialog/Background/Dialog/Gold/";
+  EXPECT_EQ(scene.scene().Get(row + "TxtGoldLabel").GetComponent<engine::Text>()->text(),
+            Msg::Get(LKey::RESULT_GOLD_LABEL));
+  EXPECT_NE(scene.scene().Get(row + "ImgCoin").GetComponent<engine::Image>()->sprite(), nullptr);
+  EXPECT_FALSE(dialog.txtReason->gameObject().activeInHierarchy());
 }

@@ -189,11 +189,12 @@ TEST(StageVictoryCtl, LeavingWhileTheGoldIsPaidStillPaysItAndLeavesTheDialogAlon
 
 TEST(StageVictoryCtl, ADefeatShowsTheDialogAndSavesNothing) {
   StageResult result({1, 5});
-  engine::Task<void> lose = result.victory.LoseAsync();
+  engine::Task<void> lose = result.victory.LoseAsync(DefeatReason::ArmyLost);
   ASSERT_TRUE(lose.IsCompleted());
   lose.Result();
   EXPECT_EQ(result.dialog().TxtTitle->text(), Msg::Get(LKey::RESULT_TITLE_DEFEAT));
-  EXPECT_FALSE(result.dialog().txtGold->gameObject().activeSelf()) << "nothing earned";
+  EXPECT_EQ(result.dialog().txtReason->text(), Msg::Get(LKey::RESULT_REASON_ARMY_LOST));
+  EXPECT_FALSE(result.dialog().txtGold->gameObject().activeInHierarchy()) << "nothing earned";
   EXPECT_TRUE(result.Completed());
   EXPECT_FALSE(std::filesystem::exists(result.ClearDataFile()));
   EXPECT_FALSE(result.ShowsNewRecord());

@@ -13,9 +13,13 @@
 #include "battle/StateObserver.h"
 #include "battle/carrier/BulletCtl.h"
 #include "battle/catapult/CtpMagazine.h"
+#include "battle/field/CarrierFollow.h"
 #include "battle/field/DragCamera.h"
 #include "battle/field/FieldInitializer.h"
+#include "battle/field/Zoom.h"
 #include "battle/result/BattleResultDialogCtl.h"
+#include "battle/scene/BattleFieldLayout.h"
+#include "battle/scene/BattleHud.h"
 #include "battle/scene/BattleOptions.h"
 #include "battle/scene/BattleScene.h"
 #include "battle/scene/GameCtl.h"
@@ -47,8 +51,11 @@
 #include "shell/GameScenes.h"
 #include "shell/LayerName.h"
 #include "shell/LocalizationTestPrefs.h"
+#include "shell/Msg.h"
+#include "shell/MsgConst.h"
 #include "shell/NetworkCheckCtl.h"
 #include "shell/SceneStackManager.h"
+#include "shell/SettingLangUtil.h"
 #include "storage/entity/CraftEntity.h"
 #include "storage/repo/ClearDataDictRepo.h"
 #include "storage/repo/EnemyCraftRepo.h"
@@ -155,6 +162,9 @@ struct BattleSceneFixture : ::testing::Test {
     return scene().Get("BattleCanvas/TimePanel/TxtBattleTime").GetComponent<Text>()->text();
   }
   GameObject* EnemyCrystal() { return state().FieldInitializer()->Crystal(); }
+  DragCamera& drag() {
+    return *scene().Get("BattleCanvas/InputSurface").GetComponent<DragCamera>();
+  }
 };
 
 }  // namespace
@@ -355,15 +365,186 @@ TEST_F(BattleSceneFixture, TheWarmUpLoadsFillTheCache) {
     EXPECT_TRUE(assets.IsLoaded(address)) << address << " is served from the cache from now on";
 }
 
-TEST_F(BattleSceneFixture, ABackendLostInBattleShowsTheOfflineDialogOverTheField) {
-  auto backend = std::make_shared<FakeBackend>();
-  SetCurrentBackend(backend);
+// The offline message, then a victory whose gold cannot be paid: the first message stays, in the
+// chosen language.
+TEST_F(BattleSceneFixture, ALostBackendShowsOneMessageAtATimeInTheChosenLanguage) {
+  const struct {
+    const char* what;
+    int lang;
+    StagePrefsDto stage;  // cleared for the first time, so its gold is due
+    const char* message;
+  } cases[] = {
+      {"English",
+       SettingLangUtil::LANG_ENGLISH,
+       {1, 2},
+       "The connection to the server was lost.\nThe game will restart."},
+      {"Japanese",
+       SettingLangUtil::LANG_JAPANESE,
+       {1, 3},
+       "サーバーとの接続が切れました。\nゲームを再起動します。"},
+  };
+  BattleOptions::Current().saveResult = true;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    SettingLangUtil::Save(c.lang);
+    BattleOptions::Current().stage = c.stage;
+    auto backend = std::make_shared<FakeBackend>();
+    SetCurrentBackend(backend);
+    Open();
+    ASSERT_TRUE(state().IsReady().Value());
+    EXPECT_FALSE(ErrorShown());
+    backend->offline = true;
+    Frames(90);
+    ASSERT_TRUE(ErrorShown());
+    EXPECT_EQ(errorDialog().Description->text(), c.message);
+    EXPECT_FALSE(state().IsBattleEnd().Value()) << "the battle waits behind the dialog";
+
+    scene().Destroy(*EnemyCrystal());
+    Frames(90);
+    ASSERT_TRUE(state().IsBattleEnd().Value());
+    EXPECT_TRUE(ClearDataDictRepo().LoadRecord().contains(c.stage.GetClearDataKeyName()));
+    EXPECT_EQ(errorDialog().Description->text(), c.message)
+        << "the failed payment does not replace the message on screen";
+  }
+  TempPrefs().DeleteKey(SettingLangUtil::KEY_LANG);
+}
+
+TEST_F(BattleSceneFixture, PressesOnAnyPanelOfTheHudLaunchNothing) {
   Open();
-  ASSERT_TRUE(state().IsReady().Value());
-  EXPECT_FALSE(ErrorShown());
-  backend->offline = true;
-  Frames(90);
-  ASSERT_TRUE(ErrorShown());
-  EXPECT_EQ(errorDialog().Description->text(), NetworkCheckCtl::DESCRIPTION_MSG);
-  EXPECT_FALSE(state().IsBattleEnd().Value()) << "the battle waits behind the dialog";
+  auto* magazine = scene().Get("ctp").GetComponent<CtpMagazine>();
+  RunUntil([magazine] { return magazine->IsFilled(); });
+  std::shared_ptr<SpawnItemModel> selected = state().SpawnPanelModel()->Items()[0];
+  const int quantity = selected->Quantity().Value();
+  for (const char* panel : {"BattleCanvas/TimePanel", "BattleCanvas/CrystalPanel",
+                            "BattleCanvas/CrystalPanel/MainCrystal/Bar", "BattleCanvas/SpawnPanel",
+                            "CtpSliderCanvas/SliderStrip"}) {
+    SCOPED_TRACE(panel);
+    ui.PressAndHold(panel, 0.3);
+    Frames(2);
+    EXPECT_EQ(selected->Quantity().Value(), quantity);
+    EXPECT_FALSE(state().IsFirstSpawned().Value());
+  }
+  ui.Press("BattleCanvas/InputSurface");
+  Frames(2);
+  EXPECT_EQ(selected->Quantity().Value(), quantity - 1) << "the field itself still launches";
+}
+
+TEST_F(BattleSceneFixture, AtEveryZoomTheViewStaysOnTheBackdropAndTheCatapultClearOfTheSlider) {
+  Open();
+  Camera& camera = *Camera::main();
+  auto& zoom = *camera.gameObject().GetComponent<Zoom>();
+  const Rect backdrop =
+      scene().Get("Backgrounds/Background").GetComponent<SpriteRenderer>()->bounds();
+  const Rect floor =
+      scene().Get("Backgrounds/walls/wall_bottom").GetComponent<SpriteRenderer>()->bounds();
+  const Rect body = scene().Get("ctp/Body").GetComponent<SpriteRenderer>()->bounds();
+  const struct {
+    const char* what;
+    float pinch;  // pixels, from the default size
+  } zooms[] = {{"fully out", -1e6f}, {"default", 0.0f}, {"fully in", 1e6f}};
+  for (const auto& z : zooms) {
+    SCOPED_TRACE(z.what);
+    camera.SetOrthographicSize(BattleFieldLayout::ORTHOGRAPHIC_SIZE);
+    zoom.ApplyPinch(z.pinch);
+    Frames(1);
+    for (float pan : {1e5f, -1e5f}) {  // to the left end, then the right end
+      drag().Pan({pan, 0.0f});
+      Frames(1);
+      const Vector3 at = camera.gameObject().transform().position();
+      const float size = camera.orthographicSize();
+      const float half = camera.aspect() * size;
+      const float strip = BattleHud::SLIDER_STRIP_WIDTH * 2 * size / camera.pixelHeight();
+      SCOPED_TRACE(at.x);
+      EXPECT_GE(at.x - half, backdrop.x);
+      EXPECT_LE(at.x + half, backdrop.xMax());
+      EXPECT_LE(at.y + size, backdrop.yMax()) << "no strip above the hills";
+      EXPECT_GE(at.y - size, floor.y) << "nor below the ground";
+      if (pan < 0) {
+        EXPECT_LT(body.xMax(), at.x + half - strip) << "the catapult is left of the slider";
+      }
+    }
+  }
+}
+
+TEST_F(BattleSceneFixture, TheOpeningPansFromTheFortressToTheStartViewAndAPressSkipsIt) {
+  BattleOptions::Current().guideCamera = true;
+  for (bool skip : {false, true}) {
+    SCOPED_TRACE(skip ? "skipped" : "watched");
+    Open();
+    ASSERT_TRUE(state().IsReady().Value()) << "ready when the cover lifts, pan or no pan";
+    Camera& camera = *Camera::main();
+    const auto cameraX = [&camera] { return camera.gameObject().transform().position().x; };
+    const float half = camera.aspect() * camera.orthographicSize();
+    GameObject& overlay = scene().Get("OpeningCanvas/Overlay");
+    ASSERT_TRUE(overlay.activeSelf());
+    EXPECT_LT(cameraX() - half, EnemyCrystal()->transform().position().x) << "on the fortress";
+    EXPECT_NE(TimeText(), "") << "the clock runs meanwhile";
+    const int quantity = state().SpawnPanelModel()->Items()[0]->Quantity().Value();
+    if (skip) {
+      ui.Press("BattleCanvas/InputSurface");
+      Frames(2);
+      EXPECT_EQ(state().SpawnPanelModel()->Items()[0]->Quantity().Value(), quantity)
+          << "the press that skips launches nothing";
+    } else {
+      float previous = cameraX();
+      for (int i = 0; i < 60 * 4 && overlay.activeSelf(); ++i) {
+        Frames(1);
+        EXPECT_GE(cameraX(), previous - 1e-4f) << "one way, toward the catapult";
+        previous = cameraX();
+      }
+    }
+    EXPECT_FALSE(overlay.activeSelf());
+    EXPECT_FLOAT_EQ(cameraX(), -FieldInitializer::CAMERA_OFFSET_X) << "the start view";
+  }
+}
+
+TEST_F(BattleSceneFixture, TheCameraKeepsTheFlyingCarrierInViewUntilThePlayerDrags) {
+  BattleOptions::Current().guideCamera = true;
+  Open();
+  ui.Press("OpeningCanvas/Overlay");
+  auto* magazine = scene().Get("ctp").GetComponent<CtpMagazine>();
+  RunUntil([magazine] { return magazine->IsFilled(); });
+  Camera& camera = *Camera::main();
+  const auto flying = [this]() -> GameObject* {
+    for (GameObject* o : scene().roots())
+      if (auto* ctl = o->GetComponent<BulletCtl>(); ctl && o->activeSelf() && !ctl->isReleased())
+        return o;
+    return nullptr;
+  };
+  const Vector2 centre = ui.CenterOf("BattleCanvas/InputSurface");
+  const Vector2 farLeft{centre.x - 450.0f, centre.y + 60.0f};  // below the crystal panel
+  for (bool dragged : {false, true}) {
+    SCOPED_TRACE(dragged ? "dragged" : "followed");
+    drag().MoveTo(-FieldInitializer::CAMERA_OFFSET_X);
+    ui.Click(farLeft);
+    Frames(2);
+    ASSERT_NE(flying(), nullptr) << state().SpawnPanelModel()->Items()[0]->Quantity().Value()
+                                 << " overlay "
+                                 << scene().Get("OpeningCanvas/Overlay").activeSelf();
+    if (dragged)
+      ui.Drag("BattleCanvas/InputSurface", {-50.0f, 0.0f}, 3);
+    const float draggedTo = camera.gameObject().transform().position().x;
+    float lowest = draggedTo;
+    for (int i = 0; i < 600 && flying(); ++i) {
+      const float x = flying()->transform().position().x;
+      const float cam = camera.gameObject().transform().position().x;
+      const float half = camera.aspect() * camera.orthographicSize();
+      lowest = std::min(lowest, cam);
+      if (!dragged) {
+        ASSERT_TRUE(x >= cam - half * (1 - CarrierFollow::EDGE_MARGIN) - 0.5f && x <= cam + half)
+            << "well in view at frame " << i;
+      } else {
+        ASSERT_FLOAT_EQ(cam, draggedTo) << "the camera stays where the player put it";
+      }
+      Frames(1);
+    }
+    Frames(120);
+    const float after = camera.gameObject().transform().position().x;
+    if (!dragged) {
+      EXPECT_LT(lowest, draggedTo - 1.0f) << "the camera went with the carrier";
+      EXPECT_FLOAT_EQ(after, draggedTo) << "and came back to the catapult after the landing";
+    } else {
+      EXPECT_FLOAT_EQ(after, draggedTo);
+    }
+  }
 }

@@ -1,0 +1,59 @@
+#include "battle/field/OpeningPan.h"
+
+#include <algorithm>
+#include <limits>
+
+#include "battle/field/DragCamera.h"
+#include "platform/core/Camera.h"
+#include "platform/core/Ease.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Time.h"
+
+void OpeningPan::Play() {
+  engine::Camera* camera = engine::Camera::main();
+  if (!camera)
+    return;
+  startX_ = camera->gameObject().transform().position().x;
+  fromX_ = dragCamera_.ClampX(-std::numeric_limits<float>::max());
+  elapsed_ = 0.0f;
+  playing_ = true;
+  gameObject().SetActive(true);
+  PlaceCamera(fromX_);
+}
+
+void OpeningPan::Skip() {
+  if (playing_)
+    Finish();
+}
+
+void OpeningPan::Update() {
+  if (!playing_)
+    return;
+  elapsed_ += static_cast<float>(engine::Time::Get().deltaTime());
+  const float t = std::clamp((elapsed_ - HOLD) / DURATION, 0.0f, 1.0f);
+  if (t >= 1.0f) {
+    Finish();
+    return;
+  }
+  PlaceCamera(fromX_ + (startX_ - fromX_) * engine::Evaluate(engine::Ease::InOutSine, t));
+}
+
+void OpeningPan::OnPointerDown(engine::PointerEventData&) {
+  Skip();
+}
+
+void OpeningPan::PlaceCamera(float x) {
+  engine::Camera* camera = engine::Camera::main();
+  if (!camera)
+    return;
+  engine::Transform& view = camera->gameObject().transform();
+  engine::Vector3 p = view.position();
+  p.x = x;
+  view.SetPosition(p);
+}
+
+void OpeningPan::Finish() {
+  playing_ = false;
+  PlaceCamera(startX_);
+  gameObject().SetActive(false);
+}
