@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <limits>
 
+#include "battle/StateObserver.h"
 #include "battle/field/DragCamera.h"
 #include "platform/core/Camera.h"
 #include "platform/core/Ease.h"
@@ -29,6 +30,10 @@ void OpeningPan::Skip() {
 void OpeningPan::Update() {
   if (!playing_)
     return;
+  if (StateObserver::Instance().IsBattleEnd().Value()) {
+    Finish();  // the result dialog takes over
+    return;
+  }
   elapsed_ += static_cast<float>(engine::Time::Get().deltaTime());
   const float t = std::clamp((elapsed_ - HOLD) / DURATION, 0.0f, 1.0f);
   if (t >= 1.0f) {

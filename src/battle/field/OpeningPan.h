@@ -1,7 +1,8 @@
 // The battle's opening: the camera starts on the enemy fortress and its Crystal, then pans to the
 // start view. It sits on a full-screen overlay that shows the goal; a press on it skips to the
 // end, and nothing under it (no launch, no drag) takes presses while the pan runs. Only the
-// camera moves: the battle is ready and its clock runs as without it.
+// camera moves: the battle is ready and its clock runs as without it. A battle that ends during
+// the pan ends it.
 #pragma once
 
 #include "platform/core/Component.h"
