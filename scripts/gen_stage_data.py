@@ -42,8 +42,8 @@ UNITS = {
     5: ("blocker", 130, 5, 1, 3, 1200, 400),
     6: ("knight", 430, 5, 1, 8, 3000, 700),
 }
-UNIT_HP_GROWTH = 0.15  # +15 % of the level-1 value per level
-UNIT_ATTACK_GROWTH = 0.12
+UNIT_HP_GROWTH = 0.25  # +25 % of the level-1 value per level
+UNIT_ATTACK_GROWTH = 0.20
 BULLET_POWER_GROWTH = 0.10
 
 # Block kinds, ordered by id.
@@ -68,15 +68,18 @@ BLOCKS = {
     1007: ("poison", 60, 8, 1200, 450, 5, 1),
     1008: ("magnet", 50, 10, 1400, 450, 0, 1),
 }
-BLOCK_HP_GROWTH = 0.12
-WEAPON_ATTACK_GROWTH = 0.12
+BLOCK_HP_GROWTH = 0.25
+WEAPON_ATTACK_GROWTH = 0.25
 GEL_ID = 11
 GEL_DAMAGE_RATE_LEVEL1 = 0.25  # a carrier deals a quarter of its power to gel ...
 GEL_DAMAGE_RATE_STEP = 0.01  # ... and one hundredth less per level
 
-CRYSTAL_HP = 800
+# The Crystal grows much faster than anything else: a giant strikes it at five times its attack
+# from the moment its carrier has rolled through the fortress, so the Crystal, not the walls, is
+# what holds a rush of giants until the rear turrets have shot them.
+CRYSTAL_HP = [800, 1300, 2000, 2900, 4000, 5400, 7200, 9500, 12500, 16000]
 MINI_CRYSTAL_HP = 350
-CRYSTAL_HP_GROWTH = 0.15
+MINI_CRYSTAL_HP_GROWTH = 0.15
 CRYSTAL_FIRST_UPGRADE = 400
 BUILDING_MATERIALS = [80, 100, 120, 145, 170, 200, 235, 270, 310, 350]
 BUILDING_MATERIALS_FIRST_UPGRADE = 300
@@ -151,8 +154,8 @@ def level_sheet():
         "Crystal": {
             str(l): {
                 "Level": l,
-                "HP": grow(CRYSTAL_HP, CRYSTAL_HP_GROWTH, l),
-                "HPForMiniCrystal": grow(MINI_CRYSTAL_HP, CRYSTAL_HP_GROWTH, l),
+                "HP": CRYSTAL_HP[l - 1],
+                "HPForMiniCrystal": grow(MINI_CRYSTAL_HP, MINI_CRYSTAL_HP_GROWTH, l),
                 "UpgradeCost": upgrade_price(CRYSTAL_FIRST_UPGRADE, l),
             }
             for l in levels
@@ -232,231 +235,231 @@ STAGES = {
     # ---- Level 1: sand, wood and the cannon; brick (1-3), bowgun (1-4), copper (1-6),
     #      hedgehog (1-7).
     (1, 1): [
-        "..C...",
-        "mwwsms",
+        "m.C.m.",
+        "wwwsws",
     ],
     (1, 2): [
         ".C.....",
-        ".ww..s.",
-        "mwwsmss",
+        "mww.ms.",
+        "wwwswss",
     ],
     (1, 3): [
         ".C....C.",
-        ".bw..sb.",
-        "mbwwmssb",
+        "mbw.msb.",
+        "bbwwbssb",
     ],
     (1, 4): [
         "..B.....",
         ".wbw..C.",
-        ".wbw.sbs",
         "mwbwmsbs",
+        "wwbwwsbs",
     ],
     (1, 5): [
         ".BC..C...",
         ".bb.wbw..",
-        ".wb.wbws.",
-        "mwbmwbwss",
+        "mwbmwbws.",
+        "wwbwwbwss",
     ],
     (1, 6): [
         "..C..B....",
         ".ccb.cb...",
-        ".cwb.cbw.s",
-        "mcwbmcbwss",
+        "mcwbmcbw.s",
+        "ccwbccbwss",
     ],
     (1, 7): [
         "..B.......",
         ".cbc..C...",
         ".cbc.cbcH.",
-        ".cwc.cbcw.",
-        "mcwcmcbcws",
+        "mcwcmcbcw.",
+        "ccwcccbcws",
     ],
     (1, 8): [
         ".C....B....",
         ".bb..cccH..",
         ".bc.Hcbcsw.",
-        ".cc.wcbcsw.",
-        "mcbmwcbcsws",
+        "mccmwcbcsw.",
+        "ccbcwcbcsws",
     ],
     (1, 9): [
         "..C..B...C..",
         ".cbc.bcb.bH.",
         ".cbc.bcb.bc.",
-        ".cwc.bcbwbcs",
         "mcwcmbcbwbcs",
+        "ccwccbcbwbcs",
     ],
     (1, 10): [
         "..B....C.....",
         ".ccc..cbc....",
         ".cbc.HcbcC.H.",
-        ".cbc.ccbcb.c.",
-        ".cwcmbcbcbwcs",
-        "mcwcbbcbcbwcs",
+        ".cbcmccbcb.c.",
+        "mcwccbcbcbwcs",
+        "ccwcbbcbcbwcs",
     ],
     # ---- Level 2: rock (2-1), iron trap (2-2), mud (2-4), iron (2-6), rocket launcher (2-7).
     (2, 1): [
         "..C....B...",
         ".rbr..rcr..",
-        ".rbrH.rcr.C",
-        ".rcrs.rcrbc",
-        "mrcrsmrcrbc",
+        "mrbrH.rcr.C",
+        "rrcrsmrcrbc",
+        "rrcrsrrcrbc",
     ],
     (2, 2): [
         ".B.....C...",
         ".rr..rcr.H.",
-        ".rbC.rcr.cC",
-        ".rbcmrcrTcc",
-        "mrbcrrcrTcc",
+        "mrbCmrcr.cC",
+        "rrbcrrcrTcc",
+        "rrbcrrcrTcc",
     ],
     (2, 3): [
         "..C...B..CB.",
         ".rbr.rcr.rb.",
-        ".rbr.rcrHrbT",
-        ".rcrmrcrcrcT",
-        "mrcrrrcrcrcc",
+        "mrbrmrcrHrbT",
+        "rrcrrrcrcrcT",
+        "rrcrrrcrcrcc",
     ],
     (2, 4): [
         "...M........",
         ".rrr..B..C..",
         ".rbr.rcr.rM.",
-        ".rbr.rcrHrcT",
-        ".rcrmrcrcrcT",
-        "mrcrrrcrcrcc",
+        "mrbrmrcrHrcT",
+        "rrcrrrcrcrcT",
+        "rrcrrrcrcrcc",
     ],
     (2, 5): [
         "..C...M..B..",
-        ".rrr.rrr.rr.",
-        ".rbr.rcrmrcC",
-        ".rbrHrcrcrcT",
-        ".rcrcrcrcrcT",
-        "mrcrcrcrcrcc",
+        ".rrr.rrrmrr.",
+        ".rbr.rcrrrcC",
+        "mrbrHrcrcrcT",
+        "rrcrcrcrcrcT",
+        "rrcrcrcrcrcc",
     ],
     (2, 6): [
         "..B...C..CM..",
         ".iri.iri.ir..",
         ".ibi.ici.icC.",
-        ".ibiHici.ici.",
-        ".ibicicimiciT",
-        "mibicicicicii",
+        "mibiHicimiciC",
+        "iibiciciiiciT",
+        "iibicicicicii",
     ],
     (2, 7): [
         ".R....B..HC..",
         ".iii.iri.ir..",
         ".ibi.ici.icM.",
-        ".ibiHici.ici.",
-        ".ibicicimiciT",
-        "mibicicicicii",
+        "mibiHicimici.",
+        "iibiciciiiciT",
+        "iibicicicicii",
     ],
     (2, 8): [
         ".RC....B..C..",
         ".iii.rir.ir..",
         ".ibiHici.icM.",
-        ".ibicici.iciT",
-        ".ibicicimiciT",
-        "mibicicicicii",
+        "mibicicimiciT",
+        "iibiciciiiciT",
+        "iibicicicicii",
     ],
     (2, 9): [
         ".R.....M.....",
         ".ii..C.i..B..",
         ".ibi.iri.ir..",
         ".ibiHici.icC.",
-        ".ibicici.iciT",
-        ".ibicicimiciT",
-        "mibicicicicii",
+        "mibicicimiciT",
+        "iibiciciiiciT",
+        "iibicicicicii",
     ],
     (2, 10): [
         ".R...R...M...",
         ".iH..i...iH..",
         ".ibiBiri.irC.",
         ".ibicici.ici.",
-        ".ibicici.iciT",
-        ".ibicicimiciT",
-        "mibicicicicii",
+        "mibicicimiciT",
+        "iibiciciiiciT",
+        "iibicicicicii",
     ],
     # ---- Level 3: sapphire (3-1), poison (3-2), gel (3-4), magnet (3-5), diamond (3-7).
     (3, 1): [
         ".R.B..C..HM..",
         ".ppp.ipi.ip..",
         ".pip.ici.icB.",
-        ".pipHici.ici.",
-        ".pipicicmiciT",
-        "mpipicicicicp",
+        "mpipHicimici.",
+        "ipipiciciiciT",
+        "ipipicicicicp",
     ],
     (3, 2): [
         ".R...B....C..",
         ".ppp.pip.pp..",
         ".pPp.iPi.ipM.",
-        ".pipHici.ipi.",
-        ".pipiPicmiciT",
-        "mpipicicicicp",
+        "mpipHicimipi.",
+        "ipipiPiciiciT",
+        "ipipicicicicp",
     ],
     (3, 3): [
         ".RC....B...R.",
         ".ppp.ppp.ppp.",
         ".pPp.iPi.ipi.",
-        ".pipMici.ipiH",
-        ".pipiPicmipiT",
-        "mpipicicicipp",
+        "mpipMicimipiH",
+        "ppipiPicpipiT",
+        "ppipicicicipp",
     ],
     (3, 4): [
         ".RH...C...M..",
         ".ggg.ggg.gg..",
         ".pPp.iPi.ipB.",
-        ".pipHici.ipi.",
-        ".pipiPicmipiT",
-        "mpipicicicipg",
+        "mpipHicimipi.",
+        "ipipiPiciipiT",
+        "ipipicicicipg",
     ],
     (3, 5): [
         ".R....C..BM..",
         ".ggg.ggg.ggi.",
         ".pPp.iPi.ipi.",
-        ".pipHici.ipiR",
-        ".pipiPicmipiT",
-        "mpipicicicipG",
+        "mpipHicimipiR",
+        "ipipiPiciipiT",
+        "ipipicicicipG",
     ],
     (3, 6): [
         ".R...R.......",
         ".gg..g.C...M.",
         ".ggg.ggg.ggg.",
         ".pPp.iPi.ipi.",
-        ".pipHici.ipiB",
-        ".pipiPicmipiT",
-        "mpipicicicipG",
+        "mpipHicimipiB",
+        "ipipiPiciipiT",
+        "ipipicicicipG",
     ],
     (3, 7): [
         ".R...R...M...",
         ".gg..g.C.g...",
         ".ggg.ggg.ggg.",
         ".pPp.dPd.ipi.",
-        ".pipHdcd.ipiB",
-        ".pipiPdcmdpiT",
-        "mpipidcdcdipG",
+        "mpipHdcdmipiB",
+        "gpipiPdcgdpiT",
+        "gpipidcdcdipG",
     ],
     (3, 8): [
         ".R..R....M...",
         ".gH.g..C.gB..",
         ".ggggggg.ggg.",
         ".pPpddPd.dpi.",
-        ".pipidcd.dpiR",
-        ".pipiPdcmdpiT",
-        "mpipidcdcdipG",
+        "mpipidcdmdpiR",
+        "gpipiPdcgdpiT",
+        "gpipidcdcdipG",
     ],
     (3, 9): [
         ".R..R....M.R.",
         ".gH.g..C.gBg.",
         ".ggggggg.ggg.",
         ".pPpddPd.dpdM",
-        ".pipidcd.dpdi",
-        ".pipiPdcmdPdT",
-        "mpipidcdcdidG",
+        "mpipidcdmdpdi",
+        "dpipiPdcddPdT",
+        "dpipidcdcdidG",
     ],
     (3, 10): [
         ".R.R...R.M...",
         ".gHgg..g.gBC.",
         ".ggggg.g.ggg.",
         ".dPdddPd.dpdM",
-        ".dipidcd.dpdi",
-        ".pipiPdcmdPdT",
-        "mpipidcdcdidG",
+        "mdipidcdmdpdi",
+        "dpipiPdcddPdT",
+        "dpipidcdcdidG",
     ],
 }
 
@@ -591,9 +594,20 @@ def stage_index(level, wave):
     return stage_list().index((level, wave))
 
 
+# The level the stage's enemy kinds and Crystal fight at, for waves 1 to 5 and 6 to 10 of each
+# level of waves. The step into level 2 is the steepest: a player who has bought nothing must not
+# get past the first level of waves.
+ENEMY_TIERS = {1: (1, 2), 2: (5, 6), 3: (7, 8)}
+
+
+# The mid-boss (wave 5) and the boss (the last wave) fight one level higher still.
+BOSS_WAVES = (5, 10)
+
+
 def enemy_tier(level, wave):
-    """The level the stage's enemy kinds and Crystal fight at: 1 in 1-1 .. 1-5, +1 every five."""
-    return min(MAX_LEVEL, 1 + stage_index(level, wave) // 5)
+    first_half, second_half = ENEMY_TIERS[level]
+    tier = first_half if wave <= 5 else second_half
+    return min(MAX_LEVEL, tier + (1 if wave in BOSS_WAVES else 0))
 
 
 def first_appearance():

@@ -221,8 +221,8 @@ TEST_F(StageScene, StageBattleBuildsThePackagedFortressOfTheStage) {
   EnemyStageGenerator& stage = static_cast<EnemyStageGenerator&>(generator());
   Await(stage.InitAsync(team, StagePrefsDto{1, 1}, field));
   Await(stage.GenerateAsync(StateObserver::Instance().OnInspector().AsObservable()));
-  ASSERT_EQ(stage.BlockList().size(), 5u);
-  EXPECT_FLOAT_EQ(Pos(stage.BlockList()[0]).x, -12.5f);
+  ASSERT_EQ(stage.BlockList().size(), 7u);
+  EXPECT_FLOAT_EQ(Pos(stage.BlockList()[0]).x, -13.5f);
   EXPECT_EQ(stage.MiniCrystalList().size(), 2u);
   EXPECT_THROW(Await(stage.InitAsync(team, StagePrefsDto{4, 4}, field)), std::out_of_range);
 }
