@@ -32,6 +32,7 @@ class RawWorldMirror {
   // Adds the engine's new bodies, drops its removed ones and copies every velocity.
   void Sync() {
     ++generation_;
+    world_->SetContinuousPhysics(physics_->steppedContinuously());
     for (b2Body* body = physics_->box2d().GetBodyList(); body; body = body->GetNext()) {
       auto [it, added] = copies_.try_emplace(body);
       // Box2D hands a freed body's memory to the next new body: a changed shape is a new body.

@@ -184,6 +184,7 @@ void Collider2D::RebuildFixture() {
   staticBody_->SetTransform(ToB2(staticPose_.position),
                             staticPose_.rotationDegrees * mathf::kDeg2Rad);
   CreateFixture(*staticBody_, staticPose_);
+  world_->StaticsChanged();
 }
 
 void Collider2D::Detach() {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <limits>
 #include <stdexcept>
 #include <string>
 
@@ -189,6 +190,8 @@ struct PhysicsWorld::Impl {
   // The colliders of each layer, for queries over sparse layers.
   std::array<std::vector<Collider2D*>, PhysicsWorld::kLayerCount> layerMembers;
   std::vector<Collider2D*> hits;
+  float staticReach = 0.0f;
+  bool staticReachKnown = false;
   int velocityIterations = kDefaultVelocityIterations;
   int positionIterations = kDefaultPositionIterations;
 };
@@ -353,15 +356,45 @@ Collider2D* PhysicsWorld::OverlapPoint(Vector2 point, std::int32_t layerMask) {
 void PhysicsWorld::FixedStep() {
   const float dt = kStepSeconds;
   // Indexed loops: a sync may rebuild a fixture but never adds or removes an entry.
+  const float staticReach = StaticReach();
+  bool mightTunnel = false;
   for (std::size_t i = 0; i < impl_->bodies.size(); ++i)
-    impl_->bodies[i]->SyncBeforeStep(dt);
+    mightTunnel |= impl_->bodies[i]->SyncBeforeStep(dt, staticReach);
   for (std::size_t i = 0; i < impl_->colliders.size(); ++i)
     impl_->colliders[i]->SyncBeforeStep();
+  // Box2D's continuous pass walks every contact once per impact it finds; a tick in which
+  // nothing moves fast enough to pass through anything does not need it.
+  impl_->world.SetContinuousPhysics(mightTunnel);
   impl_->events.clear();
   impl_->world.Step(dt, impl_->velocityIterations, impl_->positionIterations);
   for (std::size_t i = 0; i < impl_->bodies.size(); ++i)
     impl_->bodies[i]->SyncAfterStep();
   DispatchContacts();
+}
+
+bool PhysicsWorld::steppedContinuously() const {
+  return impl_->world.GetContinuousPhysics();
+}
+
+float PhysicsWorld::StaticReach() {
+  if (impl_->staticReachKnown)
+    return impl_->staticReach;
+  float reach = std::numeric_limits<float>::infinity();
+  for (const Collider2D* collider : impl_->colliders) {
+    if (collider->attachedRigidbody() || collider->isTrigger())
+      continue;
+    const ColliderShape shape = collider->worldShape();
+    reach = std::min(reach, shape.kind == ColliderShape::Kind::Circle
+                                ? shape.radius
+                                : std::min(shape.halfExtents.x, shape.halfExtents.y));
+  }
+  impl_->staticReach = reach;
+  impl_->staticReachKnown = true;
+  return reach;
+}
+
+void PhysicsWorld::StaticsChanged() {
+  impl_->staticReachKnown = false;
 }
 
 void PhysicsWorld::DispatchContacts() {
@@ -411,10 +444,12 @@ void PhysicsWorld::RemoveMember(std::vector<Collider2D*>& members, Collider2D& c
 }
 
 void PhysicsWorld::Enlist(Collider2D& collider) {
+  StaticsChanged();
   AddEntry(impl_->colliders, collider);
   AddMember(impl_->layerMembers[collider.layer()], collider);
 }
 void PhysicsWorld::Delist(Collider2D& collider) {
+  StaticsChanged();
   RemoveEntry(impl_->colliders, collider);
   RemoveMember(impl_->layerMembers[collider.layer()], collider);
 }

@@ -74,6 +74,11 @@ class PhysicsWorld : public EngineSystem {
   // Each fixed tick: transforms into bodies, step, bodies into transforms, callbacks.
   void FixedStep() override;
 
+  // Whether the last tick ran Box2D's continuous pass: only when some awake body could pass
+  // through something in it (a bullet body, or one travelling farther than half its own
+  // thinnest side or than half the thinnest static collider).
+  bool steppedContinuously() const;
+
   std::size_t bodyCount() const;
   // The Box2D world, for the physics implementation files.
   b2World& box2d();
@@ -99,6 +104,9 @@ class PhysicsWorld : public EngineSystem {
   static void AddMember(std::vector<Collider2D*>& members, Collider2D& collider);
   static void RemoveMember(std::vector<Collider2D*>& members, Collider2D& collider);
   void RefilterLayers(int layerA, int layerB);
+  // Half the thinnest side of the static colliders, measured again after they change.
+  float StaticReach();
+  void StaticsChanged();
   void DispatchContacts();
 
   std::unique_ptr<Impl> impl_;

@@ -1,5 +1,8 @@
 #include "platform/physics/Rigidbody2D.h"
 
+#include <algorithm>
+#include <limits>
+
 #include "platform/core/GameObject.h"
 #include "platform/physics/B2Bridge.h"
 #include "platform/physics/Collider2D.h"
@@ -101,6 +104,7 @@ void Rigidbody2D::ForgetBody() {
 }
 
 void Rigidbody2D::ApplyMass() {
+  ownReachKnown_ = false;
   if (!body_ || type_ != RigidbodyType2D::Dynamic)
     return;
   body_->ResetMassData();
@@ -304,7 +308,7 @@ void Rigidbody2D::Teleport(const BodyPose& pose) {
   frozenY_ = pose.position.y;
 }
 
-void Rigidbody2D::SyncBeforeStep(float dt) {
+bool Rigidbody2D::SyncBeforeStep(float dt, float staticReach) {
   BodyPose pose = BodyPose::Of(transform());
   if (!(pose == transformPose_))
     Teleport(pose);
@@ -314,6 +318,30 @@ void Rigidbody2D::SyncBeforeStep(float dt) {
     HoldHeight();
   if (continuousBeyond_ > 0.0f)
     ChooseContinuity(dt);
+  return MightTunnel(dt, staticReach);
+}
+
+bool Rigidbody2D::MightTunnel(float dt, float staticReach) {
+  if (type_ == RigidbodyType2D::Static || !body_->IsAwake() || !body_->IsEnabled())
+    return false;
+  if (body_->IsBullet())
+    return true;
+  const float travel = UnhinderedTravel(dt);
+  return travel > staticReach || travel > OwnReach();
+}
+
+float Rigidbody2D::OwnReach() {
+  if (ownReachKnown_)
+    return ownReach_;
+  ownReach_ = std::numeric_limits<float>::infinity();
+  for (const Collider2D* collider : colliders_) {
+    const ColliderShape shape = collider->worldShape();
+    ownReach_ = std::min(ownReach_, shape.kind == ColliderShape::Kind::Circle
+                                        ? shape.radius
+                                        : std::min(shape.halfExtents.x, shape.halfExtents.y));
+  }
+  ownReachKnown_ = true;
+  return ownReach_;
 }
 
 void Rigidbody2D::ChooseContinuity(float dt) {

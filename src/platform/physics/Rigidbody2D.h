@@ -105,8 +105,9 @@ class Rigidbody2D : public Component {
   void ApplyGravityScale();
   // Drops the body when the world goes first.
   void ForgetBody();
-  // Called by the world around each step.
-  void SyncBeforeStep(float dt);
+  // Called by the world around each step. True when the body could pass through something
+  // in this tick: it travels farther than half its own thinnest side or than `staticReach`.
+  bool SyncBeforeStep(float dt, float staticReach);
   void SyncAfterStep();
   void StartMove(float dt);
   void FinishMove();
@@ -114,6 +115,9 @@ class Rigidbody2D : public Component {
   // Under SetContinuousCollisionBeyond: continuous in this tick when the travel is long.
   void ChooseContinuity(float dt);
   float UnhinderedTravel(float dt) const;
+  bool MightTunnel(float dt, float staticReach);
+  // Half the thinnest side among the body's colliders.
+  float OwnReach();
   void CopyPoseToTransform();
   void Teleport(const BodyPose& pose);
 
@@ -130,6 +134,8 @@ class Rigidbody2D : public Component {
   float angularVelocity_ = 0.0f;
   Vector2 pendingForce_;  // continuous forces added since the last tick
   float continuousBeyond_ = 0.0f;
+  float ownReach_ = 0.0f;
+  bool ownReachKnown_ = false;
   RigidbodyType2D type_ = RigidbodyType2D::Dynamic;
   float mass_ = 1.0f;
   float drag_ = 0.0f;

@@ -253,3 +253,22 @@ TEST_F(PhysicsFixture, ContinuousCollisionFollowsEachTicksTravel) {
   EXPECT_TRUE(ball.isContinuousNow());
   EXPECT_THROW(ball.SetContinuousCollisionBeyond(-1.0f), std::invalid_argument);
 }
+
+// Box2D's continuous pass runs only in ticks where some body could pass through something: a
+// resting box does not need it, a fast ball still meets a thin static wall.
+TEST_F(PhysicsFixture, TheContinuousPassRunsOnlyInTicksWhereABodyCouldPassThroughSomething) {
+  Floor();
+  Rigidbody2D& box = DynamicBox("box", {0, 0.5f}, {1, 1});
+  Ticks(30);
+  EXPECT_FALSE(physics.steppedContinuously()) << "the box rests";
+
+  StaticBox("thin wall", {4, 5}, {0.1f, 4});
+  Rigidbody2D& ball = DynamicBall("ball", {0, 5}, 0.1f);
+  ball.SetGravityScale(0.0f);
+  ball.SetVelocity({100, 0});
+  Ticks(1);
+  EXPECT_TRUE(physics.steppedContinuously());
+  Ticks(2);
+  EXPECT_LT(ball.position().x, 4.0f) << "stopped at the wall";
+  EXPECT_NEAR(box.position().y, 0.5f, 0.02f);
+}
