@@ -12,29 +12,38 @@
 namespace {
 
 ClipLibrary::Clip EffectClip(const sound::EffectRecipe& recipe) {
-  return std::make_shared<engine::AudioClip>(std::string(recipe.name), sound::RenderEffect(recipe),
-                                             1, sound::kSampleRate);
+  return std::make_shared<engine::AudioClip>(
+      std::string(recipe.name), sound::EffectFrames(recipe),
+      [&recipe] { return sound::RenderEffect(recipe); }, 1, sound::kSampleRate);
 }
 
 ClipLibrary::Clip MusicClip(const sound::Score& score) {
-  return std::make_shared<engine::AudioClip>(score.name, sound::RenderScore(score), 2,
-                                             sound::kSampleRate);
+  return std::make_shared<engine::AudioClip>(
+      score.name, sound::ScoreFrames(score), [&score] { return sound::RenderScore(score); }, 2,
+      sound::kSampleRate);
 }
 
 }  // namespace
 
 ClipLibrary::ClipLibrary() {
-  // Each score on a worker of its own; the short effects meanwhile on this thread.
-  std::vector<std::future<Clip>> pending;
-  for (const sound::Score& score : sound::MusicScores())
-    pending.push_back(std::async(std::launch::async, MusicClip, std::cref(score)));
-  std::vector<Clip> made;
   for (const sound::EffectRecipe& recipe : sound::EffectRecipes())
-    made.push_back(EffectClip(recipe));
-  for (auto& clip : pending)
-    made.push_back(clip.get());
-  for (Clip& clip : made)
-    clips_.emplace(clip->name(), std::move(clip));
+    shortSounds_.push_back(EffectClip(recipe));
+  for (const sound::Score& score : sound::MusicScores())
+    music_.push_back(MusicClip(score));
+  for (const auto* list : {&shortSounds_, &music_})
+    for (const Clip& clip : *list)
+      clips_.emplace(clip->name(), clip);
+}
+
+void ClipLibrary::Synthesise() const {
+  // Each score on a worker of its own; the short effects meanwhile on this thread.
+  std::vector<std::future<void>> pending;
+  for (const Clip& clip : music_)
+    pending.push_back(std::async(std::launch::async, [&clip] { clip->samples(); }));
+  for (const Clip& clip : shortSounds_)
+    clip->samples();
+  for (auto& done : pending)
+    done.get();
 }
 
 const ClipLibrary& ClipLibrary::Shared() {

@@ -35,8 +35,12 @@ double EndOf(const EffectRecipe& recipe) {
 
 }  // namespace
 
+std::size_t EffectFrames(const EffectRecipe& recipe) {
+  return static_cast<std::size_t>(Frames(EndOf(recipe))) + 1;
+}
+
 std::vector<float> RenderEffect(const EffectRecipe& recipe) {
-  std::vector<float> out(static_cast<std::size_t>(Frames(EndOf(recipe))) + 1);
+  std::vector<float> out(EffectFrames(recipe));
   for (const Layer& layer : recipe.layers) {
     std::vector<float> part = RenderLayer(layer);
     std::size_t offset = static_cast<std::size_t>(Frames(layer.start));

@@ -32,6 +32,8 @@ struct EffectRecipe {
 
 // Mono samples of the recipe, normalised to its peak; silence past the last layer is trimmed.
 std::vector<float> RenderEffect(const EffectRecipe& recipe);
+// How many samples RenderEffect makes, without making them.
+std::size_t EffectFrames(const EffectRecipe& recipe);
 
 // The game's sound effects and UI sounds, by clip name.
 const std::vector<EffectRecipe>& EffectRecipes();

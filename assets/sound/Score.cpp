@@ -149,9 +149,13 @@ int PitchClass(std::string_view name, std::size_t& used) {
 
 }  // namespace
 
+std::size_t ScoreFrames(const Score& score) {
+  return static_cast<std::size_t>(Frames(score.beats * 60.0 / score.bpm));
+}
+
 std::vector<float> RenderScore(const Score& score) {
   double secondsPerBeat = 60.0 / score.bpm;
-  std::vector<float> stereo(2 * static_cast<std::size_t>(Frames(score.beats * secondsPerBeat)));
+  std::vector<float> stereo(2 * ScoreFrames(score));
   auto frameAt = [&](double beat) {
     return static_cast<std::size_t>(Frames(beat * secondsPerBeat));
   };

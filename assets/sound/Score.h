@@ -69,6 +69,8 @@ struct Score {
 
 // Interleaved stereo samples, exactly the score's length, normalised to its peak.
 std::vector<float> RenderScore(const Score& score);
+// The score's length in stereo frames, without rendering it.
+std::size_t ScoreFrames(const Score& score);
 
 // Notes from text: "A4:1 C#5:.5 r:.5" (name and octave, or r for a rest, then beats), the
 // first starting at `beat`. Throws std::invalid_argument naming a token it cannot read.

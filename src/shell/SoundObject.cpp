@@ -26,6 +26,9 @@ engine::AudioSource& AddPlayer(engine::GameObject& root, const char* name,
 void BuildInto(engine::GameObject& root) {
   using engine::AudioMixer;
   const ClipLibrary& clips = ClipLibrary::Shared();
+  // Where the sound reaches a device, every clip is made now rather than at its first play.
+  if (engine::AudioSystem::Get().backend().audible())
+    clips.Synthesise();
   root.AddComponent<SoundSingleton>();
   engine::AudioSource& music = AddPlayer(root, "BGM", AudioMixer::kMusicGroup, true);
   engine::AudioSource& ui = AddPlayer(root, "UI", AudioMixer::kEffectsGroup, false);

@@ -140,3 +140,21 @@ TEST(SoundClips, ScoreTextErrorsNameTheToken) {
   EXPECT_THROW(sound::ChordTones("Fmaj9", 4), std::invalid_argument);
   EXPECT_EQ(sound::ChordTones("Dm", 4), (std::vector<int>{62, 65, 69}));
 }
+
+// A headless run plays its sounds on a silent clock: a clip knows its length at once and is
+// synthesised only when its samples are first asked for, or all of them for a real device.
+TEST(SoundClips, AClipIsSynthesisedOnlyWhenItsSamplesAreFirstNeeded) {
+  ClipLibrary lazy;
+  for (const std::string& name : lazy.names()) {
+    SCOPED_TRACE(name);
+    EXPECT_FALSE(lazy.Get(name)->isRendered());
+    EXPECT_GT(lazy.Get(name)->length(), 0.0);
+  }
+  const auto& battle = lazy.Get("battle");
+  EXPECT_EQ(battle->samples().size(), battle->frameCount() * 2);
+  EXPECT_TRUE(battle->isRendered());
+  EXPECT_FALSE(lazy.Get("home")->isRendered());
+  lazy.Synthesise();
+  for (const std::string& name : lazy.names())
+    EXPECT_TRUE(lazy.Get(name)->isRendered()) << name;
+}

@@ -49,9 +49,7 @@ bool InStar(float x, float y) {
   return inside;
 }
 
-}  // namespace
-
-std::shared_ptr<Sprite> StageSelectArt::Star(bool earned) {
+std::shared_ptr<Sprite> DrawStar(bool earned) {
   auto sprite = std::make_shared<Sprite>(
       Sprite::Filled(earned ? "star" : "unstar", kStarPixels, kStarPixels, 0));
   std::uint32_t fill = earned ? Rgb(1.0f, 0.8f, 0.2f) : Rgb(0.42f, 0.44f, 0.48f);
@@ -63,7 +61,7 @@ std::shared_ptr<Sprite> StageSelectArt::Star(bool earned) {
   return sprite;
 }
 
-std::shared_ptr<Sprite> StageSelectArt::Lock() {
+std::shared_ptr<Sprite> DrawLock() {
   auto sprite = std::make_shared<Sprite>(Sprite::Filled("lock", kLockPixels, kLockPixels, 0));
   const std::uint32_t metal = Rgb(0.86f, 0.86f, 0.82f);
   const std::uint32_t hole = Rgb(0.2f, 0.2f, 0.22f);
@@ -83,6 +81,20 @@ std::shared_ptr<Sprite> StageSelectArt::Lock() {
         sprite->At(x, y) = metal;
     }
   return sprite;
+}
+
+}  // namespace
+
+// Each drawn once and shared: every stage card shows the same stars and padlock.
+std::shared_ptr<Sprite> StageSelectArt::Star(bool earned) {
+  static const std::shared_ptr<Sprite> gold = DrawStar(true);
+  static const std::shared_ptr<Sprite> grey = DrawStar(false);
+  return earned ? gold : grey;
+}
+
+std::shared_ptr<Sprite> StageSelectArt::Lock() {
+  static const std::shared_ptr<Sprite> lock = DrawLock();
+  return lock;
 }
 
 std::shared_ptr<Sprite> StageSelectArt::Thumbnail(int level, int wave) {

@@ -13,7 +13,7 @@ class Assets;
 }
 
 struct StageSelectArt {
-  // A five-pointed star, gold when earned, grey otherwise.
+  // A five-pointed star, gold when earned, grey otherwise; drawn once and shared, like the lock.
   static std::shared_ptr<engine::Sprite> Star(bool earned);
   // A padlock.
   static std::shared_ptr<engine::Sprite> Lock();
