@@ -75,8 +75,8 @@ class PhysicsWorld : public EngineSystem {
   void FixedStep() override;
 
   // Whether the last tick ran Box2D's continuous pass: only when some awake body could pass
-  // through something in it (a bullet body, or one travelling farther than half its own
-  // thinnest side or than half the thinnest static collider).
+  // through something in it (a bullet body, or one travelling farther than an eighth of its
+  // own thinnest side or of the thinnest static collider).
   bool steppedContinuously() const;
 
   std::size_t bodyCount() const;

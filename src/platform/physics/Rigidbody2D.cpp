@@ -326,8 +326,9 @@ bool Rigidbody2D::MightTunnel(float dt, float staticReach) {
     return false;
   if (body_->IsBullet())
     return true;
-  const float travel = UnhinderedTravel(dt);
-  return travel > staticReach || travel > OwnReach();
+  // A margin of four: a body landing on another sinks no deeper than with the pass.
+  constexpr float kMargin = 4.0f;
+  return kMargin * UnhinderedTravel(dt) > std::min(staticReach, OwnReach());
 }
 
 float Rigidbody2D::OwnReach() {

@@ -106,7 +106,8 @@ class Rigidbody2D : public Component {
   // Drops the body when the world goes first.
   void ForgetBody();
   // Called by the world around each step. True when the body could pass through something
-  // in this tick: it travels farther than half its own thinnest side or than `staticReach`.
+  // in this tick: it travels farther than a quarter of half its own thinnest side or of
+  // `staticReach`.
   bool SyncBeforeStep(float dt, float staticReach);
   void SyncAfterStep();
   void StartMove(float dt);
