@@ -511,11 +511,15 @@ TEST_F(BattleSceneFixture, TheCameraKeepsTheFlyingCarrierInViewUntilThePlayerDra
         return o;
     return nullptr;
   };
+  // Zoomed in, so that the shot leaves the middle of the view early in its flight.
+  camera.gameObject().GetComponent<Zoom>()->ApplyPinch(1e6f);
+  Frames(1);
   const Vector2 centre = ui.CenterOf("BattleCanvas/InputSurface");
   const Vector2 farLeft{centre.x - 450.0f, centre.y + 60.0f};  // below the crystal panel
   for (bool dragged : {false, true}) {
     SCOPED_TRACE(dragged ? "dragged" : "followed");
     drag().MoveTo(-FieldInitializer::CAMERA_OFFSET_X);
+    const float home = camera.gameObject().transform().position().x;
     ui.Click(farLeft);
     Frames(2);
     ASSERT_NE(flying(), nullptr) << state().SpawnPanelModel()->Items()[0]->Quantity().Value()
@@ -541,8 +545,8 @@ TEST_F(BattleSceneFixture, TheCameraKeepsTheFlyingCarrierInViewUntilThePlayerDra
     Frames(120);
     const float after = camera.gameObject().transform().position().x;
     if (!dragged) {
-      EXPECT_LT(lowest, draggedTo - 1.0f) << "the camera went with the carrier";
-      EXPECT_FLOAT_EQ(after, draggedTo) << "and came back to the catapult after the landing";
+      EXPECT_LT(lowest, home - 1.0f) << "the camera went with the carrier";
+      EXPECT_FLOAT_EQ(after, home) << "and came back to the catapult after the landing";
     } else {
       EXPECT_FLOAT_EQ(after, draggedTo);
     }
