@@ -16,10 +16,18 @@ void DragCamera::MeasureScreen(const engine::Camera& camera) {
   measuredSize_ = camera.orthographicSize();
 }
 
+bool DragCamera::IsClear(float x, float half, float inset) const {
+  return keepClearX && *keepClearX > x - half && *keepClearX <= x + half - inset;
+}
+
 float DragCamera::RightInset(const engine::Camera& camera) const {
+  return RightInset(camera, camera.orthographicSize());
+}
+
+float DragCamera::RightInset(const engine::Camera& camera, float orthographicSize) const {
   if (camera.pixelHeight() <= 0)
     return 0.0f;
-  return rightInsetPixels * camera.orthographicSize() / camera.pixelHeight() * 2;
+  return rightInsetPixels * orthographicSize / camera.pixelHeight() * 2;
 }
 
 // Only a zoom moves the camera here, so a battle nobody zooms keeps its camera where it is.
@@ -27,8 +35,20 @@ void DragCamera::LateUpdate() {
   engine::Camera* camera = engine::Camera::main();
   if (!camera || camera->orthographicSize() == measuredSize_)
     return;
+  engine::Transform& view = camera->gameObject().transform();
+  float x = view.position().x;
+  const bool wasClear =
+      IsClear(x, camera->aspect() * measuredSize_, RightInset(*camera, measuredSize_));
+  if (zoomAnchorY && measuredSize_ > 0.0f) {
+    engine::Vector3 p = view.position();
+    p.y = *zoomAnchorY + (p.y - *zoomAnchorY) * camera->orthographicSize() / measuredSize_;
+    view.SetPosition(p);
+  }
   MeasureScreen(*camera);
-  MoveTo(camera->gameObject().transform().position().x);
+  const float inset = RightInset(*camera);
+  if (wasClear && !IsClear(x, halfScreenWidth_, inset))
+    x = *keepClearX + inset - halfScreenWidth_;
+  MoveTo(x);
 }
 
 void DragCamera::OnDrag(engine::PointerEventData& data) {

@@ -1,7 +1,8 @@
 // Pans the main camera by dragging over its surface, keeping the view inside optional bounds.
 // A strip of the screen's right edge may be covered by the HUD: the view may reach that much
 // past MaxX, so what the bounds frame stays clear of the strip. After a zoom the camera is
-// brought back inside the bounds.
+// brought back inside the bounds, and a world x that was in view left of the strip before the
+// zoom (keepClearX, the catapult's right edge) is kept there.
 #pragma once
 
 #include <optional>
@@ -23,6 +24,10 @@ class DragCamera : public engine::Component, public engine::IDragHandler {
   std::optional<float> MaxY;
   // Screen pixels at the right edge under the HUD.
   float rightInsetPixels = 0.0f;
+  std::optional<float> keepClearX;
+  // A world height that keeps its place on the screen through a zoom (the floor, so the ground
+  // stays just above the spawn panel); unset: the camera's y is kept.
+  std::optional<float> zoomAnchorY;
 
   void Awake() override;
   void LateUpdate() override;
@@ -46,6 +51,10 @@ class DragCamera : public engine::Component, public engine::IDragHandler {
  private:
   void MeasureScreen(const engine::Camera& camera);
   float RightInset(const engine::Camera& camera) const;
+  float RightInset(const engine::Camera& camera, float orthographicSize) const;
+  // Whether keepClearX is in view and left of the strip with the camera at `x`, `half` wide and
+  // `inset` under the strip.
+  bool IsClear(float x, float half, float inset) const;
   static float Clamp(float value, std::optional<float> min, std::optional<float> max, float half,
                      float maxInset = 0.0f);
 

@@ -35,7 +35,8 @@ constexpr float kMaxZoomSize = 8.0f;
 constexpr float kWallColliderHeight = 40.0f;
 constexpr float kRampartHeight = 2.0f;
 constexpr float kSlabThickness = 2.0f;
-constexpr float kBackdropHeight = 12.0f;
+// Up to y 10: the top of the view zoomed fully out, the floor where it shows at the start.
+constexpr float kBackdropHeight = 13.0f;
 // The backdrop is laid out 2 × TEMP_FIELD_SIZE wide; drawn this much wider it covers the view at
 // every zoom the drag bounds allow, also under the slider's strip at the right edge.
 constexpr float kBackdropStretchX = 1.3f;
@@ -163,6 +164,8 @@ BattleFieldLayout BattleFieldLayout::Build(engine::Scene& scene) {
   BattleFieldLayout layout;
   layout.trackDots = AddTrackDots(scene);
   layout.catapult = &AddCatapult(scene, layout.trackDots);
+  layout.catapultRightX =
+      FieldInitializer::OFFENCE_WALL_POS_X + BattleSceneArt::CatapultBody()->worldSize().x / 2.0f;
   layout.magazine = &layout.catapult->gameObject().AddComponent<CtpMagazine>(*layout.catapult);
   layout.fortress = &scene.CreateObject("Fortress");
   return layout;

@@ -32,6 +32,8 @@ struct BattleFieldLayout {
   std::vector<engine::GameObject*> trackDots;
   CtpMagazine* magazine = nullptr;
   engine::GameObject* fortress = nullptr;
+  // The right edge of the catapult's body, in world x.
+  float catapultRightX = 0.0f;
 
   static BattleFieldLayout Build(engine::Scene& scene);
 };

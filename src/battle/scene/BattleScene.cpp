@@ -1,6 +1,7 @@
 #include "battle/scene/BattleScene.h"
 
 #include "battle/field/CarrierFollow.h"
+#include "battle/field/DragCamera.h"
 #include "battle/field/Zoom.h"
 #include "battle/result/BattleResultCtl.h"
 #include "battle/result/BattleResultDialogCtl.h"
@@ -41,6 +42,8 @@ void BattleScene::Build(engine::Scene& scene) {
   scene.Get("BulletTracks").AddComponent<AimPreview>(*hud.tapShoot, field.trackDots);
   engine::GameObject& camera = scene.Get("Main Camera");
   camera.GetComponent<Zoom>()->bounds = hud.dragCamera;
+  hud.dragCamera->keepClearX = field.catapultRightX;
+  hud.dragCamera->zoomAnchorY = BattleFieldLayout::FLOOR_Y;
   // Switched on by GameCtl when the battle guides the camera.
   auto& follow = camera.AddComponent<CarrierFollow>(*field.catapult, *hud.dragCamera);
   follow.SetEnabled(false);

@@ -438,6 +438,9 @@ TEST_F(BattleSceneFixture, AtEveryZoomTheViewStaysOnTheBackdropAndTheCatapultCle
   const Rect floor =
       scene().Get("Backgrounds/walls/wall_bottom").GetComponent<SpriteRenderer>()->bounds();
   const Rect body = scene().Get("ctp/Body").GetComponent<SpriteRenderer>()->bounds();
+  const float floorOnScreen =
+      (BattleFieldLayout::FLOOR_Y - (BattleFieldLayout::CAMERA_Y - camera.orthographicSize())) /
+      (2 * camera.orthographicSize());
   const struct {
     const char* what;
     float pinch;  // pixels, from the default size
@@ -459,11 +462,24 @@ TEST_F(BattleSceneFixture, AtEveryZoomTheViewStaysOnTheBackdropAndTheCatapultCle
       EXPECT_LE(at.x + half, backdrop.xMax());
       EXPECT_LE(at.y + size, backdrop.yMax()) << "no strip above the hills";
       EXPECT_GE(at.y - size, floor.y) << "nor below the ground";
+      EXPECT_NEAR((BattleFieldLayout::FLOOR_Y - (at.y - size)) / (2 * size), floorOnScreen, 1e-4f)
+          << "the ground keeps its height on the screen, above the spawn panel";
       if (pan < 0) {
         EXPECT_LT(body.xMax(), at.x + half - strip) << "the catapult is left of the slider";
       }
     }
   }
+
+  // Zooming in on the start view keeps the catapult left of the slider's strip.
+  camera.SetOrthographicSize(BattleFieldLayout::ORTHOGRAPHIC_SIZE);
+  drag().MoveTo(-FieldInitializer::CAMERA_OFFSET_X);
+  Frames(1);
+  zoom.ApplyPinch(1e6f);
+  Frames(1);
+  const float half = camera.aspect() * camera.orthographicSize();
+  const float strip =
+      BattleHud::SLIDER_STRIP_WIDTH * 2 * camera.orthographicSize() / camera.pixelHeight();
+  EXPECT_LE(body.xMax(), camera.gameObject().transform().position().x + half - strip + 1e-4f);
 }
 
 TEST_F(BattleSceneFixture, TheOpeningPansFromTheFortressToTheStartViewAndAPressSkipsIt) {
