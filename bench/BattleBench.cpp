@@ -1,6 +1,7 @@
-// Whole battles through the real scene, headless, against raw Box2D stepping the same world:
-// the hardest stage for its full length with the whole production and with nothing launched,
-// and a stress fight of 400 blocks and 300 units.
+// Whole battles through the real scene, headless, against raw Box2D stepping the same world and
+// against Box2D's own step in the battle: the hardest stage for its full length with the whole
+// production and with nothing launched, a stress fight of 400 blocks and 300 units, and the
+// cost of a battle against the size of the fortress.
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 
@@ -43,6 +44,11 @@ UnitProductionDictEntity Barbarians(int count) {
   return {{AbsUnitMeta::ID_BARBARIAN, {AbsUnitMeta::ID_BARBARIAN, count}}};
 }
 
+// The last tick's b2World::Step in the engine's world (a frame holds at most one tick).
+double OwnStepSeconds(engine::Engine& engine) {
+  return engine.GetSystem<engine::PhysicsWorld>().box2d().GetProfile().step / 1000.0;
+}
+
 // The raw world beside the battle: after every engine tick it takes the engine's bodies and
 // velocities, then steps once; only its steps are timed.
 class RawShadow {
@@ -53,6 +59,8 @@ class RawShadow {
       mirror_.emplace(engine.GetSystem<engine::PhysicsWorld>());
       stepped_ = tick;
     }
+    if (stepped_ < tick)
+      ownStepSeconds_ += OwnStepSeconds(engine);
     for (; stepped_ < tick; ++stepped_) {
       mirror_->Sync();
       const auto start = Clock::now();
@@ -62,12 +70,15 @@ class RawShadow {
     }
   }
   double seconds() const { return seconds_; }
+  // Box2D's own step in the battle's world, as Box2D times it.
+  double ownStepSeconds() const { return ownStepSeconds_; }
   int peakBodies() const { return bodies_; }
 
  private:
   std::optional<bench::RawWorldMirror> mirror_;
   std::int64_t stepped_ = 0;
   double seconds_ = 0.0;
+  double ownStepSeconds_ = 0.0;
   int bodies_ = 0;
 };
 
@@ -86,6 +97,7 @@ void BM_FullBattleOnHardestStage(benchmark::State& state) {
   SimReport report;
   double wall = 0.0;
   double raw = 0.0;
+  double ownStep = 0.0;
   int bodies = 0;
   for (auto _ : state) {
     const auto start = Clock::now();
@@ -99,12 +111,15 @@ void BM_FullBattleOnHardestStage(benchmark::State& state) {
     shadowed.afterFrame = [&shadow](engine::Engine& engine) { shadow.AfterFrame(engine); };
     RunBattleSim(shadowed);
     raw += shadow.seconds();
+    ownStep += shadow.ownStepSeconds();
     bodies = shadow.peakBodies();
   }
   const double runs = static_cast<double>(state.iterations());
   state.counters["wall_s"] = wall / runs;
   state.counters["raw_box2d_s"] = raw / runs;
   state.counters["ratio_to_raw"] = wall / raw;
+  state.counters["own_step_s"] = ownStep / runs;
+  state.counters["ratio_to_own_step"] = wall / ownStep;
   state.counters["ticks"] = static_cast<double>(report.figures.ticks);
   state.counters["launched"] = report.figures.launched;
   state.counters["peak_bodies"] = bodies;
@@ -287,8 +302,78 @@ void BM_StressBattleTick(benchmark::State& state) {
   state.counters["bodies"] = bodies;
 }
 
+// What the counted run of a battle sees each tick: Box2D's own step, the awake bodies and the
+// contacts the step works on.
+struct TickLoad {
+  std::int64_t ticks = 0;
+  double ownStepSeconds = 0.0;
+  double awakeBodies = 0.0;
+  double contacts = 0.0;
+  double awakeTimesContacts = 0.0;
+
+  void AfterFrame(engine::Engine& engine, std::int64_t& seenTick) {
+    const std::int64_t tick = engine.time().fixedStepCount();
+    if (tick == seenTick)
+      return;
+    seenTick = tick;
+    const int awake = AwakeBodies(engine);
+    const int touching = engine.GetSystem<engine::PhysicsWorld>().box2d().GetContactCount();
+    ++ticks;
+    ownStepSeconds += OwnStepSeconds(engine);
+    awakeBodies += awake;
+    contacts += touching;
+    awakeTimesContacts += static_cast<double>(awake) * touching;
+  }
+};
+
+// (d): the cost of a battle against the size of the fortress: the default launches of 55
+// barbarians at fortresses of 50 to 400 blocks (the stress scene's packing). Each size is
+// fought twice: timed alone, then counted tick by tick (same battle, same seed).
+void BM_BattleByFortressSize(benchmark::State& state) {
+  engine::log::SetQuiet(true);
+  const int blocks = static_cast<int>(state.range(0));
+  double wall = 0.0;
+  TickLoad load;
+  for (auto _ : state) {
+    SimSetup setup;
+    setup.label = std::to_string(blocks) + " blocks";
+    setup.options.craft = BlockField(blocks);
+    setup.options.enemyLevels = StageLevelEntity{};
+    setup.options.production = Barbarians(55);
+    const auto start = Clock::now();
+    RunBattleSim(setup);
+    const double seconds = Seconds(Clock::now() - start);
+    state.SetIterationTime(seconds);
+    wall += seconds;
+
+    std::int64_t seenTick = 0;
+    setup.afterFrame = [&load, &seenTick](engine::Engine& engine) {
+      load.AfterFrame(engine, seenTick);
+    };
+    RunBattleSim(setup);
+  }
+  const double runs = static_cast<double>(state.iterations());
+  const double ticks = static_cast<double>(load.ticks);
+  state.counters["wall_s"] = wall / runs;
+  state.counters["own_step_s"] = load.ownStepSeconds / runs;
+  state.counters["ticks"] = ticks / runs;
+  state.counters["awake_bodies"] = load.awakeBodies / ticks;
+  state.counters["contacts"] = load.contacts / ticks;
+  state.counters["awake_x_contacts"] = load.awakeTimesContacts / ticks;
+  state.counters["ns_per_awake_x_contact"] = wall / runs / (load.awakeTimesContacts / runs) * 1e9;
+}
+
 }  // namespace
 
+BENCHMARK(BM_BattleByFortressSize)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
+    ->Arg(50)
+    ->Arg(100)
+    ->Arg(200)
+    ->Arg(300)
+    ->Arg(400);
 BENCHMARK(BM_FullBattleOnHardestStage)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)

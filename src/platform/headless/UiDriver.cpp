@@ -23,7 +23,7 @@ RectTransform& UiDriver::Node(std::string_view path) {
 Vector2 UiDriver::CenterOf(std::string_view path) {
   RectTransform& rt = Node(path);
   if (UiSystem* ui = engine_.FindSystem<UiSystem>())
-    ui->RunLayout();
+    ui->Settle();
   auto corners = rt.worldCorners();
   return (corners[0] + corners[2]) * 0.5f;
 }

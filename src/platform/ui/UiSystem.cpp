@@ -25,7 +25,8 @@ GameObject* UiSystem::Tracked::get() {
   return object;
 }
 
-UiSystem::UiSystem(Engine& engine) : engine_(engine) {}
+UiSystem::UiSystem(Engine& engine)
+    : engine_(engine), settleOnlyWhenNeeded_(engine.platform().headless()) {}
 
 UiSystem* UiSystem::Find() {
   return Engine::HasCurrent() ? Engine::Current().FindSystem<UiSystem>() : nullptr;
@@ -105,21 +106,40 @@ void UiSystem::BuildDrawList() {
 }
 
 const UiDrawList& UiSystem::drawList() {
+  if (!settled_)
+    Settle();
   if (drawListStale_)
     BuildDrawList();
   return drawList_;
 }
 
-void UiSystem::FrameStart() {
-  if (enabled_)
-    RoutePointer();
-}
-
-void UiSystem::LateFrame() {
+void UiSystem::Settle() {
   RunLayout();
   for (Canvas* canvas : RootCanvases())
     SyncCanvasTransforms(*canvas);
   drawListStale_ = true;
+  settled_ = true;
+}
+
+void UiSystem::FrameStart() {
+  if (!enabled_)
+    return;
+  if (!settled_ && PointerActive())
+    Settle();
+  RoutePointer();
+}
+
+bool UiSystem::PointerActive() const {
+  const Input& in = engine_.input();
+  return pressActive_ || in.touchCount() > 0 || in.GetMouseButtonDown(0) ||
+         in.GetMouseButtonUp(0) || in.mouseScrollDelta() != 0.0f;
+}
+
+void UiSystem::LateFrame() {
+  settled_ = false;
+  drawListStale_ = true;
+  if (!settleOnlyWhenNeeded_)
+    Settle();
 }
 
 void UiSystem::RoutePointer() {

@@ -55,6 +55,10 @@ class UiSystem : public EngineSystem {
   // Lays out canvases whose layout is dirty or whose tree changed.
   void RunLayout();
   void BuildDrawList();
+  // Lays out every canvas and moves each node's Transform to its place. Each LateFrame does it
+  // in a window; headless, where nothing is shown, it waits until a pointer event, the draw
+  // list or a caller (UiDriver) needs it.
+  void Settle();
 
   void FrameStart() override;
   void LateFrame() override;
@@ -67,6 +71,7 @@ class UiSystem : public EngineSystem {
     GameObject* get();
   };
 
+  bool PointerActive() const;
   void RoutePointer();
   void ProcessPress();
   void ProcessDrag();
@@ -82,6 +87,8 @@ class UiSystem : public EngineSystem {
   const ITextMeasurer* measurer_ = nullptr;
   UiDrawList drawList_;
   bool drawListStale_ = false;
+  bool settled_ = false;
+  bool settleOnlyWhenNeeded_ = false;
   PointerEventData data_;
   bool pressActive_ = false;
   Tracked press_;

@@ -1,6 +1,7 @@
 // Rect math (anchors, pivot, canvas scaling) and the layout groups.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -54,7 +55,11 @@ class UiLayout : public ::testing::Test {
     Rect group = children[i]->parentRect()->screenRect();
     return {r.x - group.x, group.yMax() - r.yMax(), r.width, r.height};
   }
-  void Layout() { engine.RunFrame(); }
+  // A frame, then the layout a headless run makes only when something needs it.
+  void Layout() {
+    engine.RunFrame();
+    ui.Settle();
+  }
 
   HeadlessPlatform platform;
   Engine engine;
@@ -65,18 +70,18 @@ class UiLayout : public ::testing::Test {
 
 TEST_F(UiLayout, AnchorsAndPivotPlaceRectsOnAScaledCanvas) {
   platform.SetScreenSize(960, 540);
-  engine.RunFrame();
+  Layout();
   auto& scaler = canvas->AddComponent<CanvasScaler>();  // 1920x1080 reference: half scale
   ASSERT_FLOAT_EQ(canvas->GetComponent<Canvas>()->scaleFactor(), 0.5f);
   scaler.matchWidthOrHeight = 1.0f;
   platform.SetScreenSize(1920, 540);
-  engine.RunFrame();
+  Layout();
   EXPECT_FLOAT_EQ(canvas->GetComponent<Canvas>()->scaleFactor(), 0.5f);  // matches the height
   scaler.matchWidthOrHeight = 0.5f;                                      // log2 blend of 1 and 0.5
   EXPECT_NEAR(canvas->GetComponent<Canvas>()->scaleFactor(), 0.70711f, 1e-4f);
   scaler.matchWidthOrHeight = 0.0f;
   platform.SetScreenSize(960, 540);
-  engine.RunFrame();
+  Layout();
 
   auto& stretch = CreateUiNode(*canvas, "Stretch");
   stretch.SetAnchorsStretch({10, 20}, {-30, -40});
@@ -102,25 +107,29 @@ TEST_F(UiLayout, AnchorsAndPivotPlaceRectsOnAScaledCanvas) {
   EXPECT_FLOAT_EQ(stretch.sizeDelta().x, 100 - 1920);
 
   // World space is screen pixels; moving the Transform moves the anchored position.
-  engine.RunFrame();
+  Layout();
   EXPECT_NEAR(pivoted.transform().position().x, 530, 1e-3f);
   pivoted.transform().Translate({5, 0, 0});
   EXPECT_EQ(pivoted.anchoredPosition(), Vector2(110, 50));
 }
 
-// Nothing asks for the draw list here, as on a platform that draws nothing: the frame still
-// moves every node's Transform to its anchors when its parent changes size.
-TEST_F(UiLayout, NodesFollowTheirParentsTransformsWithoutADrawList) {
+// Headless, nothing is shown: a frame leaves the nodes where they are, and settling the layout
+// (as a pointer event, the draw list or UiDriver do) moves every node's Transform to its
+// anchors when its parent changes size.
+TEST_F(UiLayout, HeadlessNodesFollowTheirParentsOnceTheLayoutIsSettled) {
   platform.SetScreenSize(960, 540);
   auto& box = CreateUiNode(*canvas, "Box", 400, 300);
   auto& corner = CreateUiNode(box.gameObject(), "Corner", 100, 100);
   corner.SetAnchorsPoint({1, 1}, {100, 100}, {0, 0});
   engine.RunFrame();
+  EXPECT_GT(std::fabs(corner.transform().position().x - 680), 1.0f)
+      << "nothing needed the layout yet";
+  ui.Settle();
   EXPECT_NEAR(corner.transform().position().x, 680, 1e-3f);
   EXPECT_NEAR(corner.transform().position().y, 420, 1e-3f);
 
   box.SetSizeDelta({600, 100});
-  engine.RunFrame();
+  Layout();
   EXPECT_NEAR(corner.transform().position().x, 780, 1e-3f);
   EXPECT_NEAR(corner.transform().position().y, 320, 1e-3f);
 }
