@@ -309,6 +309,7 @@ def shots_for(style, fort):
 
 # Share of the army a "minis" plan sends at the mini crystals before the rest goes for the crystal.
 MINIS_SHARE = 0.4
+MINI_BREAKERS = (3, 11, 6)  # giant, bomber, knight
 
 
 def opening_for_minis(fort):
@@ -342,6 +343,10 @@ def make_plan(style, fort, army, try_index):
     if style == "minis":
         at_minis = opening_for_minis(fort)
         opening = [at_minis[i % len(at_minis)] for i in range(round(MINIS_SHARE * len(order)))]
+        # The hardest hitters on mini crystals go first: giants strike them at five times their
+        # attack, bombers blow up on the blocks in the way.
+        heavy = [uid for uid in order if uid in MINI_BREAKERS]
+        order = heavy + [uid for uid in order if uid not in MINI_BREAKERS]
     gap = max(0.5, min(2.0, 140.0 / max(1, len(order))))
     steps = []
     for i, uid in enumerate(order):
