@@ -291,16 +291,16 @@ STAGES = {
         "..B....C.....",
         ".ccc..cbc....",
         ".cbc.HcbcC.H.",
-        ".cbcmccbcb.c.",
-        "mcwccbcbcbwcs",
+        ".cbc.ccbcb.c.",
+        "mcwcmbcbcbwcs",
         "ccwcbbcbcbwcs",
     ],
     # ---- Level 2: rock (2-1), iron trap (2-2), mud (2-4), iron (2-6), rocket launcher (2-7).
     (2, 1): [
         "..C....B...",
         ".Bbr..rcr..",
-        "mrbrH.rcr.C",
-        "rrcrsmrcrbc",
+        "mrbrHmrcr.C",
+        "rrcrsrrcrbc",
         "rrcrsrrcrbc",
     ],
     (2, 2): [
@@ -327,9 +327,9 @@ STAGES = {
     ],
     (2, 5): [
         "..C...M..B..",
-        "..rr.rrrmrr.",
-        ".Bbr.rcrrrcC",
-        "mrbrHrcrcrcT",
+        "..rr.rrr.rr.",
+        ".Bbr.rcr.rcC",
+        "mrbrHrcrmrcT",
         "rrcrcrcrcrcT",
         "rrcrcrcrcrcc",
     ],
@@ -505,6 +505,12 @@ def parse_map(key, rows):
                 pieces.append((LEGEND[ch], x, y_centre))
     if len(minis) != 2:
         raise MapError(f"{key}: {len(minis)} mini crystals, two wanted")
+    # Walkers must pass beneath the mini crystals, and one line of flyers must meet both: the
+    # stars are earned by aiming (docs/balance.md, Stars).
+    if any(y <= FLOOR_Y for _, y in minis):
+        raise MapError(f"{key}: a mini crystal stands on the floor, in the walkers' way")
+    if minis[0][1] != minis[1][1]:
+        raise MapError(f"{key}: the mini crystals stand at different heights")
     check_layout(key, pieces, minis)
     return pieces, minis
 
