@@ -4,7 +4,6 @@
 #include <exception>
 #include <iostream>
 #include <memory>
-#include <thread>
 
 #include "app/GameStartup.h"
 #include "battle/plan/PlanPlayback.h"
@@ -12,6 +11,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Files.h"
 #include "platform/core/Log.h"
+#include "platform/core/Scheduler.h"
 #include "platform/headless/HeadlessPlatform.h"
 #include "platform/sdl/SdlAudio.h"
 #include "platform/sdl/SdlPlatform.h"
@@ -50,15 +50,16 @@ void PrintReport(engine::Engine& engine) {
     std::cout << "scene: " << scene.name() << "\n";
 }
 
-// Runs frames until `sceneName` is active, a millisecond apart so that the backend's answers
-// arrive in real time; false when it is not reached within kUntilSceneTimeout.
+// Runs frames until `sceneName` is active, up to a millisecond apart so that the backend's
+// answers arrive in real time (a frame goes on as soon as one is posted); false when it is not
+// reached within kUntilSceneTimeout.
 bool RunUntilScene(engine::Engine& engine, const std::string& sceneName) {
   const auto deadline = std::chrono::steady_clock::now() + kUntilSceneTimeout;
   while (engine.scenes().activeScene().name() != sceneName) {
     if (std::chrono::steady_clock::now() > deadline)
       return false;
     engine.RunFrame();
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    engine.GetSystem<engine::Scheduler>().WaitForPost(std::chrono::milliseconds(1));
   }
   return true;
 }

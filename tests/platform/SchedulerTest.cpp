@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <functional>
 #include <stdexcept>
 #include <string>
@@ -294,4 +295,20 @@ TEST(SchedulerShutdown, CoroutinesStillWaitingAreDestroyedWithoutResuming) {
   EXPECT_EQ(alive, 0);
   EXPECT_FALSE(resumed);
   EXPECT_FALSE(kept.IsCompleted());
+}
+
+// A loop waiting on another thread goes on as soon as the expected completion is posted, and
+// does not wait at all while none is expected.
+TEST_F(SchedulerFixture, WaitForPostWakesOnTheExpectedPostAndDoesNotWaitForNone) {
+  const auto start = std::chrono::steady_clock::now();
+  EXPECT_FALSE(scheduler.WaitForPost(std::chrono::milliseconds(5000)));
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(2500))
+      << "nothing was expected";
+  scheduler.ExpectPost();
+  std::thread poster([this] { scheduler.PostExpected([] {}); });
+  EXPECT_TRUE(scheduler.WaitForPost(std::chrono::milliseconds(5000)));
+  poster.join();
+  EXPECT_TRUE(scheduler.WaitForPost(std::chrono::milliseconds(0))) << "still queued";
+  engine.RunFrame();
+  EXPECT_FALSE(scheduler.WaitForPost(std::chrono::milliseconds(0)));
 }

@@ -20,7 +20,9 @@ template <class T>
 class MainThreadCompletion {
  public:
   // On the main thread.
-  explicit MainThreadCompletion(Scheduler& scheduler) : scheduler_(&scheduler) {}
+  explicit MainThreadCompletion(Scheduler& scheduler) : scheduler_(&scheduler) {
+    scheduler.ExpectPost();
+  }
 
   Task<T> task() const { return source_.Task(); }
 
@@ -51,7 +53,7 @@ class MainThreadCompletion {
   // The source moves into the posted work, so this thread keeps no share of the task.
   template <class Finish>
   void Post(Finish finish) {
-    scheduler_->Post(
+    scheduler_->PostExpected(
         [source = std::move(source_), finish = std::move(finish)]() mutable { finish(source); });
   }
 

@@ -130,8 +130,31 @@ SchedulerWait Scheduler::WaitUntil(std::function<bool()> condition, Cancellation
 void Scheduler::Post(std::function<void()> work) {
   if (!work)
     throw std::invalid_argument("Post: no work");
+  {
+    std::lock_guard lock(postsMutex_);
+    posts_.push_back(std::move(work));
+  }
+  posted_.notify_all();
+}
+
+void Scheduler::ExpectPost() {
   std::lock_guard lock(postsMutex_);
-  posts_.push_back(std::move(work));
+  ++expectedPosts_;
+}
+
+void Scheduler::PostExpected(std::function<void()> work) {
+  {
+    std::lock_guard lock(postsMutex_);
+    if (expectedPosts_ > 0)
+      --expectedPosts_;
+  }
+  Post(std::move(work));
+}
+
+bool Scheduler::WaitForPost(std::chrono::milliseconds timeout) {
+  std::unique_lock lock(postsMutex_);
+  posted_.wait_for(lock, timeout, [this] { return !posts_.empty() || expectedPosts_ == 0; });
+  return !posts_.empty();
 }
 
 double Scheduler::Now(WaitKind kind) const {

@@ -7,6 +7,8 @@
 // scheduler is resuming others is looked at on the next step, never the same one.
 #pragma once
 
+#include <chrono>
+#include <condition_variable>
 #include <coroutine>
 #include <cstdint>
 #include <exception>
@@ -80,6 +82,12 @@ class Scheduler : public EngineSystem {
   // Thread-safe: `work` runs on the main thread in the next FrameUpdate, before waits resume.
   // An exception it throws is logged.
   void Post(std::function<void()> work);
+  // Thread-safe: another thread's completion will arrive through PostExpected.
+  void ExpectPost();
+  void PostExpected(std::function<void()> work);
+  // Blocks until work has been posted or `timeout` has passed, and not at all while no post is
+  // expected; true when there is work. For loops that wait on other threads in real time.
+  bool WaitForPost(std::chrono::milliseconds timeout);
 
   std::size_t waitingCount() const { return waits_.size(); }
 
@@ -143,6 +151,8 @@ class Scheduler : public EngineSystem {
   std::vector<Ready> ready_;
 
   std::mutex postsMutex_;
+  std::condition_variable posted_;
+  int expectedPosts_ = 0;
   std::vector<std::function<void()>> posts_;
   std::vector<std::function<void()>> running_;
 };
