@@ -22,6 +22,11 @@ struct ColliderShape {
   bool Contains(Vector2 point) const;
   // The smallest axis-aligned rectangle around the shape.
   Rect Bounds() const;
+  // Half the shape's thinnest extent: a circle's radius, a box's smaller half side.
+  float HalfThickness() const {
+    return kind == Kind::Circle ? radius
+                                : (halfExtents.x < halfExtents.y ? halfExtents.x : halfExtents.y);
+  }
 };
 
 }  // namespace engine

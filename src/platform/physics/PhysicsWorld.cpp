@@ -381,12 +381,8 @@ float PhysicsWorld::StaticReach() {
     return impl_->staticReach;
   float reach = std::numeric_limits<float>::infinity();
   for (const Collider2D* collider : impl_->colliders) {
-    if (collider->attachedRigidbody() || collider->isTrigger())
-      continue;
-    const ColliderShape shape = collider->worldShape();
-    reach = std::min(reach, shape.kind == ColliderShape::Kind::Circle
-                                ? shape.radius
-                                : std::min(shape.halfExtents.x, shape.halfExtents.y));
+    if (!collider->attachedRigidbody() && !collider->isTrigger())
+      reach = std::min(reach, collider->worldShape().HalfThickness());
   }
   impl_->staticReach = reach;
   impl_->staticReachKnown = true;

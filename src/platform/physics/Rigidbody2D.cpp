@@ -335,12 +335,8 @@ float Rigidbody2D::OwnReach() {
   if (ownReachKnown_)
     return ownReach_;
   ownReach_ = std::numeric_limits<float>::infinity();
-  for (const Collider2D* collider : colliders_) {
-    const ColliderShape shape = collider->worldShape();
-    ownReach_ = std::min(ownReach_, shape.kind == ColliderShape::Kind::Circle
-                                        ? shape.radius
-                                        : std::min(shape.halfExtents.x, shape.halfExtents.y));
-  }
+  for (const Collider2D* collider : colliders_)
+    ownReach_ = std::min(ownReach_, collider->worldShape().HalfThickness());
   ownReachKnown_ = true;
   return ownReach_;
 }
