@@ -13,8 +13,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/Scheduler.h"
 #include "platform/headless/HeadlessPlatform.h"
-#include "platform/sdl/SdlAudio.h"
-#include "platform/sdl/SdlPlatform.h"
+#include "platform/window/WindowPlatform.h"
 #include "shell/GameScenes.h"
 #include "shell/SandboxScene.h"
 #include "shell/SoundObject.h"
@@ -91,10 +90,16 @@ int RunWindowed(const PlayOptions& options) {
     std::cerr << "siege play: --until-scene needs --headless\n";
     return 2;
   }
-  std::unique_ptr<engine::sdl::SdlPlatform> platform;
+  std::unique_ptr<engine::IWindowPlatform> platform;
+  const engine::WindowModule* window = nullptr;
   try {
-    platform = std::make_unique<engine::sdl::SdlPlatform>();
-  } catch (const engine::sdl::WindowUnavailable& e) {
+    window = &engine::LoadWindowModule();
+    platform = window->openWindow();
+  } catch (const engine::WindowModuleMissing& e) {
+    std::cerr << "siege play: " << e.what() << ".\nInstall " << engine::kWindowModuleFile
+              << " next to siege, or run `siege play --headless`.\n";
+    return 2;
+  } catch (const engine::WindowUnavailable& e) {
     std::cerr << "siege play: cannot open the window (" << e.what()
               << ").\nRun `siege play --headless`, or under a virtual display: "
                  "`xvfb-run -a siege play`.\n";
@@ -102,7 +107,7 @@ int RunWindowed(const PlayOptions& options) {
   }
   engine::Engine engine(*platform);
   GameSession session;
-  OpenScene(engine, options, engine::sdl::CreateSdlAudioBackend());
+  OpenScene(engine, options, window->openAudio());
   platform->Attach(engine);
   engine.Run(options.frames);
   if (!options.screenshot.empty())

@@ -7,13 +7,16 @@
 #include "app/DataCommand.h"
 #include "app/PlayCommand.h"
 #include "app/SimCommand.h"
-#include "platform/sdl/SdlInfo.h"
+#include "platform/window/WindowPlatform.h"
 
 int main(int argc, char** argv) {
   CLI::App app{"Crystal Siege: break the Crystal of the fortress with your catapult."};
   app.require_subcommand(0, 1);
   bool version = false;
   app.add_flag("--version", version, "Print the version and exit");
+  bool libraryVersions = false;
+  app.add_flag("--library-versions", libraryVersions,
+               "Print the versions of the window's SDL libraries and exit");
 
   PlayOptions play;
   CLI::App* playCmd = app.add_subcommand("play", "Run the game (or one scene of it)");
@@ -63,7 +66,17 @@ int main(int argc, char** argv) {
     return app.exit(e) == 0 ? 0 : 2;
   }
   if (version) {
-    std::cout << "siege " << siege::kVersion << " (" << engine::sdl::LibraryVersions() << ")\n";
+    std::cout << "siege " << siege::kVersion << "\n";
+    return 0;
+  }
+  if (libraryVersions) {
+    // Loads the window module, which headless runs never do.
+    try {
+      std::cout << engine::LoadWindowModule().libraryVersions() << "\n";
+    } catch (const engine::WindowModuleMissing& e) {
+      std::cerr << "siege: " << e.what() << "\n";
+      return 2;
+    }
     return 0;
   }
   if (playCmd->parsed())

@@ -3,7 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "Version.h"
-#include "backend/store/Store.h"
+#include "backend/store/SqliteStore.h"
 #include "platform/backend/Credentials.h"
 #include "platform/backend/FieldJson.h"
 #include "platform/backend/MainThreadCompletion.h"
@@ -134,8 +134,9 @@ backend::Service& EmbeddedBackend::Service() {
     options.instanceId = INSTANCE_ID;
     options.appVersion = siege::kVersion;
     options.followAppVersion = true;
-    service_ = std::make_unique<backend::Service>(backend::OpenStore("sqlite:" + database.string()),
-                                                  std::move(options));
+    service_ = std::make_unique<backend::Service>(
+        std::make_unique<backend::store::SqliteStore>(database.string(), backend::StoreOptions{}),
+        std::move(options));
   }
   return *service_;
 }

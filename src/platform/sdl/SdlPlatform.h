@@ -3,11 +3,11 @@
 #pragma once
 
 #include <memory>
-#include <stdexcept>
 #include <string>
 
 #include "platform/core/Engine.h"
 #include "platform/ui/DrawList.h"
+#include "platform/window/WindowPlatform.h"
 
 namespace engine::sdl {
 
@@ -19,13 +19,7 @@ struct WindowSettings {
   bool hidden = false;
 };
 
-// No window could be opened (no display, no renderer).
-class WindowUnavailable : public std::runtime_error {
- public:
-  using std::runtime_error::runtime_error;
-};
-
-class SdlPlatform : public IPlatform {
+class SdlPlatform : public IWindowPlatform {
  public:
   // Background without a main camera: dark blue-grey.
   static constexpr Color kNoCameraBackground{0.12f, 0.14f, 0.18f, 1.0f};
@@ -45,8 +39,8 @@ class SdlPlatform : public IPlatform {
   // The main camera's background, the world, then the UI system's draw list; presents.
   void Render(Engine& engine) override;
 
-  // Gives the engine's UI system this window's text measurer (Render does it too).
-  void Attach(Engine& engine);
+  // Render attaches too.
+  void Attach(Engine& engine) override;
 
   // The steps of Render, for drawing without a whole engine frame.
   void BeginFrame(Color background);
@@ -55,8 +49,7 @@ class SdlPlatform : public IPlatform {
   void EndFrame();
 
   const ITextMeasurer& textMeasurer() const;
-  // Writes the last presented frame as a PNG; throws naming the path when it cannot.
-  void SaveScreenshot(const std::string& path) const;
+  void SaveScreenshot(const std::string& path) const override;
   void ToggleFullscreen();
   bool fullscreen() const;
   std::string rendererName() const;
