@@ -1,6 +1,7 @@
 // The document stores: where documents live, the first run, empty and unreadable files, the
 // byte-order mark, the read-only packaged store and the optional cipher layer.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cstdlib>
 
@@ -46,6 +47,27 @@ TEST_F(DocumentStore, FirstRunHasNoDocumentsAndTheFirstSaveCreatesTheFolder) {
   repo.Save(LevelEntity{});
   repo.DeleteParentDirectory();
   EXPECT_FALSE(std::filesystem::exists(base / "data" / "Storage"));
+}
+
+// A save of the content already stored leaves the file as it is (same inode, no rename); a
+// changed document replaces it.
+TEST_F(DocumentStore, SavingTheStoredContentAgainLeavesTheFileAlone) {
+  LevelEntity level;
+  level.Crystal = 4;
+  LevelRepo().Save(level);
+  const auto inode = [&] {
+    struct stat info {};
+    EXPECT_EQ(::stat(StorageFile("level").c_str(), &info), 0);
+    return info.st_ino;
+  };
+  const auto first = inode();
+  LevelRepo().Save(level);
+  EXPECT_EQ(inode(), first);
+
+  level.Crystal = 5;
+  LevelRepo().Save(level);
+  EXPECT_NE(inode(), first);
+  EXPECT_EQ(LevelRepo().LoadRecord().Crystal, 5);
 }
 
 TEST_F(DocumentStore, EmptyFileIsNoDocumentAndRawTextIsReturnedAsStored) {

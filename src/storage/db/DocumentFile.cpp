@@ -26,6 +26,19 @@ std::string Deciphered(const std::string& path, const std::string& cipher) {
   }
 }
 
+// Whether `file` already holds exactly `bytes`, so that a rewrite would change nothing (the
+// start saves the documents it has just read back).
+bool HoldsBytes(const fs::path& file, std::string_view bytes) {
+  std::error_code error;
+  if (fs::file_size(file, error) != bytes.size() || error)
+    return false;
+  try {
+    return engine::Files::ReadFile(file) == bytes;
+  } catch (const engine::FileError&) {
+    return false;
+  }
+}
+
 }  // namespace
 
 namespace DocumentFile {
@@ -51,7 +64,8 @@ void WriteText(const std::string& path, std::string_view text, bool encrypted) {
     bytes += AESCryption::Encrypt(text, AESCryption::AES_IV(), AESCryption::AES_Key());
   else
     bytes += text;
-  engine::Files::WriteFileAtomic(file, bytes);
+  if (!HoldsBytes(file, bytes))
+    engine::Files::WriteFileAtomic(file, bytes);
 }
 
 void Remove(const std::string& path) {
