@@ -46,9 +46,9 @@ backend::Service::Rival RivalFrom(const RivalSeed& seed) {
 
 }  // namespace
 
-std::vector<backend::Service::Rival> EmbeddedRivals() {
-  std::vector<backend::Service::Rival> rivals;
+std::vector<engine::EmbeddedBackend::RivalSource> EmbeddedRivals() {
+  std::vector<engine::EmbeddedBackend::RivalSource> rivals;
   for (const RivalSeed& seed : kRivals)
-    rivals.push_back(RivalFrom(seed));
+    rivals.push_back({seed.uid, [&seed] { return RivalFrom(seed); }});
   return rivals;
 }

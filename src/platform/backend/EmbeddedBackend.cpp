@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "Version.h"
+#include "backend/core/Records.h"
 #include "backend/store/SqliteStore.h"
 #include "platform/backend/Credentials.h"
 #include "platform/backend/FieldJson.h"
@@ -119,10 +120,11 @@ void EmbeddedBackend::WatchPresence(std::function<void()> onConnected,
   });
 }
 
-void EmbeddedBackend::SeedRivals(std::vector<backend::Service::Rival> rivals) {
+void EmbeddedBackend::SeedRivals(std::vector<RivalSource> rivals) {
   worker_->Post([this, rivals = std::move(rivals)] {
-    for (const backend::Service::Rival& rival : rivals)
-      Service().SeedRival(rival);
+    for (const RivalSource& rival : rivals)
+      if (!Service().store().Get(backend::records::kUsers, rival.uid))
+        Service().SeedRival(rival.make());
   });
 }
 

@@ -7,6 +7,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -46,9 +47,14 @@ class EmbeddedBackend : public IBackend {
   void WatchPresence(std::function<void()> onConnected,
                      std::function<void()> onDisconnected = {}) override;
 
-  // Adds the computer-made rivals whose ids do not exist yet, after the calls already made;
-  // a failure is logged.
-  void SeedRivals(std::vector<backend::Service::Rival> rivals);
+  // A computer-made rival's id and how to make the rest of it (reading its fortress, say).
+  struct RivalSource {
+    std::string uid;
+    std::function<backend::Service::Rival()> make;
+  };
+  // Adds the rivals whose ids do not exist yet, after the calls already made; only those are
+  // made, on the worker, so a later start reads nothing for them. A failure is logged.
+  void SeedRivals(std::vector<RivalSource> rivals);
 
  private:
   struct PresenceHandlers;

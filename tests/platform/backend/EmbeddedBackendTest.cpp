@@ -78,12 +78,17 @@ TEST_F(EmbeddedBackendFixture, RivalsAreSeededOnceAndReadyToBeMatched) {
                                 .craftEntityJson = R"({"CraftItems": [], "MiniCrystals": []})"};
   {
     EmbeddedBackend backend(dataDir);
-    backend.SeedRivals({rival});
+    backend.SeedRivals({{rival.uid, [rival] { return rival; }}});
     Await(backend.SignInAnonymouslyAsync());
   }
+  // A rival that exists is not even made again.
   EmbeddedBackend restarted(dataDir);
   rival.name = "renamed";
-  restarted.SeedRivals({rival});
+  int made = 0;
+  restarted.SeedRivals({{rival.uid, [&] {
+                           ++made;
+                           return rival;
+                         }}});
 
   backend::Query ready;
   ready.collection = "status";
@@ -93,4 +98,5 @@ TEST_F(EmbeddedBackendFixture, RivalsAreSeededOnceAndReadyToBeMatched) {
   EXPECT_EQ(found[0].id, "rival-knight");
   EXPECT_EQ(found[0].fields.at("name"), FieldValue(std::string("ナイト")));
   EXPECT_EQ(found[0].fields.at("state"), FieldValue(std::string("offline")));
+  EXPECT_EQ(made, 0);
 }
