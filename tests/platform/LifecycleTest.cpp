@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "platform/core/Engine.h"
 #include "platform/headless/HeadlessPlatform.h"
+#include "platform/physics/PhysicsWorld.h"
 
 using namespace engine;
 
@@ -139,4 +141,81 @@ TEST_F(EngineFixture, TagLookupsFollowCreationOrderThroughRetagsAndDestruction) 
   EXPECT_EQ(names(scene().FindAllWithTag("Enemy")), (std::vector<std::string>{"e", "c", "d", "f"}));
   EXPECT_EQ(scene().FindWithTag("Enemy"), made[4]);
   EXPECT_EQ(scene().FindWithTag("Nobody"), nullptr);
+}
+
+namespace {
+
+// Writes each hook it overrides; the flags choose which it overrides through a kind per mix.
+template <bool Fixed, bool Frame, bool Late>
+class HookLogger : public Component {
+ public:
+  HookLogger(Journal& journal, std::string who) : journal_(journal), who_(std::move(who)) {}
+  void FixedUpdate() override {
+    if constexpr (Fixed)
+      journal_.Add(who_, "Fixed");
+    else
+      Component::FixedUpdate();
+  }
+  void Update() override {
+    if constexpr (Frame)
+      journal_.Add(who_, "Update");
+    else
+      Component::Update();
+  }
+  void LateUpdate() override {
+    if constexpr (Late)
+      journal_.Add(who_, "Late");
+    else
+      Component::LateUpdate();
+  }
+
+ private:
+  Journal& journal_;
+  std::string who_;
+};
+
+}  // namespace
+
+// Components that keep a hook's empty default leave that walk; the others are called in the
+// order they went live, through disabling, re-enabling and changes made during a walk.
+TEST_F(EngineFixture, UpdateWalksCallTheOverridersInTheOrderTheyWentLive) {
+  HeadlessPlatform ticking(1.5 * PhysicsWorld::kStepSeconds);  // one or two ticks a frame
+  Engine e(ticking);
+  Scene& s = e.scenes().activeScene();
+  GameObject& go = s.CreateObject("Mixed");
+  auto& a = go.AddComponent<HookLogger<true, true, true>>(journal, "a");
+  go.AddComponent<Component>();
+  go.AddComponent<HookLogger<false, true, false>>(journal, "b");
+  go.AddComponent<HookLogger<true, false, true>>(journal, "c");
+  // One frame's calls, a second tick's left out.
+  auto frame = [&] {
+    journal.lines.clear();
+    e.RunFrame();
+    std::vector<std::string> once;
+    for (const std::string& line : journal.lines)
+      if (std::find(once.begin(), once.end(), line) == once.end())
+        once.push_back(line);
+    return once;
+  };
+  const std::vector<std::string> everyHook{"a:Fixed",  "c:Fixed", "a:Update",
+                                           "b:Update", "a:Late",  "c:Late"};
+  EXPECT_EQ(frame(), everyHook);
+  EXPECT_EQ(frame(), everyHook) << "the walks stay the same once the defaults have left them";
+  EXPECT_EQ(s.liveComponentCount(), 4u) << "a component without hooks is still live";
+
+  a.SetEnabled(false);
+  a.SetEnabled(true);
+  EXPECT_EQ(frame(), (std::vector<std::string>{"c:Fixed", "a:Fixed", "b:Update", "a:Update",
+                                               "c:Late", "a:Late"}))
+      << "re-enabled, it goes to the end of every walk it overrides";
+
+  struct Disabler : Component {
+    Component* victim = nullptr;
+    void Update() override { victim->SetEnabled(false); }
+  };
+  go.AddComponent<Disabler>().victim = &a;
+  a.SetEnabled(false);
+  a.SetEnabled(true);
+  EXPECT_EQ(frame(), (std::vector<std::string>{"c:Fixed", "a:Fixed", "b:Update", "c:Late"}))
+      << "disabled by an earlier component, it misses the rest of the frame";
 }

@@ -1,7 +1,9 @@
 // Behaviour attached to a game object, with the engine's lifecycle hooks.
 #pragma once
 
+#include <array>
 #include <cstddef>
+#include <cstdint>
 
 namespace engine {
 
@@ -32,12 +34,14 @@ class Component {
   // Lifecycle, in this order: Awake once; OnEnable on every enable; Start once before the first
   // FixedUpdate or Update; FixedUpdate every physics tick; Update and LateUpdate every frame;
   // OnDisable on every disable; OnDestroy once, at the end of the frame it was destroyed in.
+  // The default FixedUpdate, Update and LateUpdate take the component out of their walk the
+  // first time they run, so an override must not call them.
   virtual void Awake() {}
   virtual void OnEnable() {}
   virtual void Start() {}
-  virtual void FixedUpdate() {}
-  virtual void Update() {}
-  virtual void LateUpdate() {}
+  virtual void FixedUpdate();
+  virtual void Update();
+  virtual void LateUpdate();
   virtual void OnDisable() {}
   virtual void OnDestroy() {}
 
@@ -55,13 +59,17 @@ class Component {
   void WakeOnce();   // Awake, unless it ran already
   void GoLive();     // enters the update list, then OnEnable
   void GoDormant();  // leaves the update list, then OnDisable
+  // The hook has no override: the walks skip it from now on.
+  void SkipHook(std::size_t hook);
+  bool skips(std::size_t hook) const { return (skippedHooks_ >> hook) & 1u; }
 
   GameObject* owner_ = nullptr;
   bool enabled_ = true;
   bool awoken_ = false;
   bool started_ = false;
   bool live_ = false;  // OnEnable ran and OnDisable has not
-  std::size_t liveIndex_ = 0;
+  std::uint8_t skippedHooks_ = 0;
+  std::array<std::size_t, 3> hookIndex_{};  // place in each of the scene's update walks
 };
 
 }  // namespace engine

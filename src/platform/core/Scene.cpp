@@ -155,26 +155,33 @@ void Scene::Destroy(GameObject& object, double seconds) {
 }
 
 template <class Fn>
-void Scene::ForEachLive(Fn&& fn) {
+void Scene::ForEachLive(std::size_t hook, Fn&& fn) {
   ++walking_;
-  std::size_t n = live_.size();
+  const std::vector<Component*>& items = walks_[hook].items;
+  std::size_t n = items.size();
   for (std::size_t i = 0; i < n; ++i) {
-    Component* c = live_[i];
+    Component* c = items[i];
     if (c && c->live_ && c->started_)
       fn(*c);
   }
   --walking_;
-  if (walking_ == 0 && liveHoles_ > 0 && liveHoles_ * 4 >= live_.size()) {
-    std::size_t out = 0;
-    for (Component* c : live_) {
-      if (!c)
-        continue;
-      c->liveIndex_ = out;
-      live_[out++] = c;
-    }
-    live_.resize(out);
-    liveHoles_ = 0;
+  if (walking_ == 0)
+    Compact(hook);
+}
+
+void Scene::Compact(std::size_t hook) {
+  HookWalk& walk = walks_[hook];
+  if (walk.holes == 0 || walk.holes * 4 < walk.items.size())
+    return;
+  std::size_t out = 0;
+  for (Component* c : walk.items) {
+    if (!c)
+      continue;
+    c->hookIndex_[hook] = out;
+    walk.items[out++] = c;
   }
+  walk.items.resize(out);
+  walk.holes = 0;
 }
 
 void Scene::RunStarts() {
@@ -191,7 +198,7 @@ void Scene::RunStarts() {
 }
 
 void Scene::RunFixedUpdate() {
-  ForEachLive([](Component& c) { c.FixedUpdate(); });
+  ForEachLive(kFixedUpdateHook, [](Component& c) { c.FixedUpdate(); });
 }
 
 void Scene::RunUpdate(double now) {
@@ -205,11 +212,11 @@ void Scene::RunUpdate(double now) {
       if (!d.alive.expired())
         Destroy(*d.object);
   }
-  ForEachLive([](Component& c) { c.Update(); });
+  ForEachLive(kUpdateHook, [](Component& c) { c.Update(); });
 }
 
 void Scene::RunLateUpdate() {
-  ForEachLive([](Component& c) { c.LateUpdate(); });
+  ForEachLive(kLateUpdateHook, [](Component& c) { c.LateUpdate(); });
 }
 
 void Scene::FlushDestroyed() {
@@ -231,21 +238,30 @@ void Scene::FlushDestroyed() {
   }
 }
 
-std::size_t Scene::liveComponentCount() const {
-  return live_.size() - liveHoles_;
-}
-
 void Scene::Goes(Component& component) {
-  component.liveIndex_ = live_.size();
-  live_.push_back(&component);
+  ++liveCount_;
+  for (std::size_t hook = 0; hook < walks_.size(); ++hook) {
+    if (component.skips(hook))
+      continue;
+    component.hookIndex_[hook] = walks_[hook].items.size();
+    walks_[hook].items.push_back(&component);
+  }
   if (!component.started_)
     pendingStart_.push_back(&component);
 }
 
 void Scene::Leaves(Component& component) {
-  if (component.liveIndex_ < live_.size() && live_[component.liveIndex_] == &component) {
-    live_[component.liveIndex_] = nullptr;
-    ++liveHoles_;
+  --liveCount_;
+  for (std::size_t hook = 0; hook < walks_.size(); ++hook)
+    LeavesHook(component, hook);
+}
+
+void Scene::LeavesHook(Component& component, std::size_t hook) {
+  HookWalk& walk = walks_[hook];
+  std::size_t at = component.hookIndex_[hook];
+  if (at < walk.items.size() && walk.items[at] == &component) {
+    walk.items[at] = nullptr;
+    ++walk.holes;
   }
 }
 

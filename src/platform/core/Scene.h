@@ -1,6 +1,7 @@
 // A scene: the objects that live together, and the per-frame walk over their components.
 #pragma once
 
+#include <array>
 #include <functional>
 #include <memory>
 #include <string>
@@ -52,8 +53,13 @@ class Scene {
   void RunLateUpdate();
   void FlushDestroyed();
 
-  // Number of components that currently receive updates.
-  std::size_t liveComponentCount() const;
+  // Number of live components (enabled, on active objects).
+  std::size_t liveComponentCount() const { return liveCount_; }
+
+  // The update walks, one per hook; each holds only the live components that override it.
+  static constexpr std::size_t kFixedUpdateHook = 0;
+  static constexpr std::size_t kUpdateHook = 1;
+  static constexpr std::size_t kLateUpdateHook = 2;
 
  private:
   friend class GameObject;
@@ -65,10 +71,18 @@ class Scene {
     GameObject* object;
   };
 
+  // Live components in the order they went live; holes are compacted after a walk.
+  struct HookWalk {
+    std::vector<Component*> items;
+    std::size_t holes = 0;
+  };
+
   template <class Fn>
-  void ForEachLive(Fn&& fn);
-  void Goes(Component& component);    // becomes live: enters the update list
-  void Leaves(Component& component);  // no longer live: leaves it
+  void ForEachLive(std::size_t hook, Fn&& fn);
+  void Compact(std::size_t hook);
+  void Goes(Component& component);    // becomes live: enters the walks it overrides
+  void Leaves(Component& component);  // no longer live: leaves them
+  void LeavesHook(Component& component, std::size_t hook);
   void Forget(Component& component);  // about to be deleted
   void AddRoot(GameObject& object);
   void RemoveRoot(GameObject& object);
@@ -83,11 +97,11 @@ class Scene {
   std::vector<std::unique_ptr<GameObject>> objects_;
   std::vector<GameObject*> roots_;
   std::vector<GameObject*> tagged_;  // objects whose tag is not kUntagged, in no order
-  std::vector<Component*> live_;
+  std::array<HookWalk, 3> walks_;
+  std::size_t liveCount_ = 0;
   std::vector<Component*> pendingStart_;
   std::vector<GameObject*> destroyQueue_;
   std::vector<DelayedDestroy> delayedDestroys_;
-  std::size_t liveHoles_ = 0;
   double now_ = 0.0;
   int walking_ = 0;
   bool tearingDown_ = false;
