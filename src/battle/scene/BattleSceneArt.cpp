@@ -3,6 +3,7 @@
 #include "assets/art/BattleArt.h"
 #include "assets/art/DrawCanvas.h"
 #include "gamedata/blocks/AbsBlockMeta.h"
+#include "platform/core/Engine.h"
 
 namespace {
 
@@ -65,16 +66,47 @@ Picture Sky() {
   return sky;
 }
 
+namespace {
+
+// Headless, nothing is shown: a blank picture of the same size and placing stands in.
+bool PicturesShown() {
+  return !engine::Engine::HasCurrent() || !engine::Engine::Current().platform().headless();
+}
+
+engine::Sprite BlankLike(std::string name, int width, int height, float pixelsPerUnit,
+                         engine::Vector2 pivot) {
+  engine::Sprite blank = engine::Sprite::Filled(std::move(name), width, height, 0);
+  blank.pixelsPerUnit = pixelsPerUnit;
+  blank.pivot = pivot;
+  return blank;
+}
+
+}  // namespace
+
 Picture Backdrop() {
+  constexpr float kPixelsPerUnit = BattleArt::PIXELS_PER_UNIT / 2.0f;
+  if (!PicturesShown()) {
+    static const Picture blank = Once([] {
+      return BlankLike("background", kBackdropWidth, kBackdropHeight, kPixelsPerUnit, {0.5f, 0.5f});
+    });
+    return blank;
+  }
   static const Picture backdrop = Once([] {
     engine::Sprite sprite = BattleArt::Background(kBackdropWidth, kBackdropHeight);
-    sprite.pixelsPerUnit = BattleArt::PIXELS_PER_UNIT / 2.0f;
+    sprite.pixelsPerUnit = kPixelsPerUnit;
     return sprite;
   });
   return backdrop;
 }
 
 Picture GroundTile() {
+  if (!PicturesShown()) {
+    static const Picture blank = Once([] {
+      return BlankLike("ground", kGroundTileWidth, kGroundTileHeight, BattleArt::PIXELS_PER_UNIT,
+                       {0.5f, 1.0f});
+    });
+    return blank;
+  }
   static const Picture ground =
       Once([] { return BattleArt::Ground(kGroundTileWidth, kGroundTileHeight); });
   return ground;
