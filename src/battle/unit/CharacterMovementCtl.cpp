@@ -86,6 +86,12 @@ int CharacterMovementCtl::mask() const {
 void CharacterMovementCtl::FixedUpdate() {
   if (!teamDto)
     return;
+  RunTick();
+  headAnswer_.known = false;
+}
+
+void CharacterMovementCtl::RunTick() {
+  headAnswer_.known = false;
   FreeFromPieceOnHead();
   if (ShouldSkip())
     return;
@@ -145,10 +151,16 @@ bool CharacterMovementCtl::IsHeldUp() const {
   return actionState_ == ActionState::Walk && std::abs(rb->velocity().x) < HELD_UP_SPEED;
 }
 
-// The probe reaches a little past the body on both sides, so a piece resting on a corner of the
-// head counts too; a piece beside the unit does not.
 engine::Collider2D* CharacterMovementCtl::PieceOnHead() const {
   const engine::Rect body = collider2D->bounds();
+  if (!headAnswer_.known || !(headAnswer_.body == body))
+    headAnswer_ = {true, body, FindPieceOnHead(body)};
+  return headAnswer_.piece;
+}
+
+// The probe reaches a little past the body on both sides, so a piece resting on a corner of the
+// head counts too; a piece beside the unit does not.
+engine::Collider2D* CharacterMovementCtl::FindPieceOnHead(const engine::Rect& body) const {
   const engine::Vector2 probeCenter{body.center().x, body.yMax() + HEAD_PROBE_HEIGHT / 2.0f};
   const engine::Vector2 probeSize{body.width + 2.0f * HEAD_PROBE_HEIGHT, HEAD_PROBE_HEIGHT};
   engine::Collider2D* piece = engine::Physics2D::OverlapBox(probeCenter, probeSize, 0.0f,

@@ -140,6 +140,8 @@ class CharacterMovementCtl : public engine::Component, public engine::IAnimation
   void PlaceHitEffect(const engine::Collider2D& hit, const IVars& vars);
   // A unit pinned under a piece slides out from under it: no friction while a piece rests on it.
   void FreeFromPieceOnHead();
+  void RunTick();
+  engine::Collider2D* FindPieceOnHead(const engine::Rect& body) const;
 
   engine::Vector2 colliderSize_;
   engine::Vector2 colliderOffset_;
@@ -149,4 +151,11 @@ class CharacterMovementCtl : public engine::Component, public engine::IAnimation
   ActionState actionState_ = ActionState::None;
   engine::Collider2D* target_ = nullptr;
   std::weak_ptr<void> targetAlive_;
+  // Within a tick the world stands still: the piece on the head is looked for once per body box.
+  struct HeadAnswer {
+    bool known = false;
+    engine::Rect body;
+    engine::Collider2D* piece = nullptr;
+  };
+  mutable HeadAnswer headAnswer_;
 };
