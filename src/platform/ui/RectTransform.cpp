@@ -83,11 +83,15 @@ void RectTransform::SetPivot(Vector2 v) {
   Changed();
 }
 void RectTransform::SetAnchoredPosition(Vector2 v) {
+  if (v == anchoredPosition_ && SettledAt(v))
+    return;
   anchoredPosition_ = v;
   written_ = false;  // the new value replaces any move of the Transform
   Changed();
 }
 void RectTransform::SetSizeDelta(Vector2 v) {
+  if (v == sizeDelta_ && SettledAt(anchoredPosition_))
+    return;
   sizeDelta_ = v;
   Changed();
 }
@@ -231,6 +235,16 @@ Vector2 RectTransform::ScreenToLocal(Vector2 screenPoint) const {
 
 bool RectTransform::ContainsScreenPoint(Vector2 screenPoint) const {
   return rect().Contains(ScreenToLocal(screenPoint));
+}
+
+bool RectTransform::SettledAt(Vector2 position) const {
+  if (RootCanvasOn(gameObject()))
+    return !written_;
+  if (!written_)
+    return false;
+  Vector3 local = transform().localPosition();
+  return Vector2{local.x, local.y} == writtenPosition_ &&
+         writtenPosition_ == AnchorReference(ParentRectNow()) + position;
 }
 
 void RectTransform::Changed() {

@@ -71,6 +71,9 @@ class RectTransform : public Component {
   Rect ParentRectNow() const;
   Vector2 AnchorReference(const Rect& parentRect) const;
   void Changed();  // the Transform follows, the layout of the canvas is redone
+  // True when the Transform sits where the anchors put `position` and nobody moved it since, so
+  // setting a value the rect already has changes nothing and needs no layout.
+  bool SettledAt(Vector2 position) const;
 
   Vector2 anchorMin_{0.5f, 0.5f};
   Vector2 anchorMax_{0.5f, 0.5f};

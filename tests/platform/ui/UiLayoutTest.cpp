@@ -134,6 +134,28 @@ TEST_F(UiLayout, HeadlessNodesFollowTheirParentsOnceTheLayoutIsSettled) {
   EXPECT_NEAR(corner.transform().position().y, 320, 1e-3f);
 }
 
+TEST_F(UiLayout, SettingTheValuesARectHasNeedsNoLayoutUnlessItsTransformMoved) {
+  auto& node = CreateUiNode(*canvas, "Node", 100, 50);
+  node.SetAnchoredPosition({30, 40});
+  Layout();
+  Canvas& root = *canvas->GetComponent<Canvas>();
+  ASSERT_FALSE(root.layoutDirty());
+
+  node.SetAnchoredPosition({30, 40});
+  node.SetSizeDelta({100, 50});
+  EXPECT_FALSE(root.layoutDirty()) << "nothing changed";
+
+  node.transform().SetLocalPosition({0, 0, 0});  // moves the anchored position to (0, 0)
+  node.SetAnchoredPosition({30, 40});
+  EXPECT_TRUE(root.layoutDirty());
+  EXPECT_FLOAT_EQ(node.transform().localPosition().x, 30);
+  EXPECT_FLOAT_EQ(node.transform().localPosition().y, 40);
+
+  Layout();
+  node.SetSizeDelta({120, 50});
+  EXPECT_TRUE(root.layoutDirty());
+}
+
 struct LineCase {
   std::string name;
   bool vertical;
