@@ -75,6 +75,7 @@ TEST_F(CameraFixture, MainIsTheFirstUsableCameraTaggedMainCamera) {
   EXPECT_EQ(Camera::main(), &camera);
   Camera& spare = MakeCamera("Spare", {}, "MainCamera");
   MakeCamera("Minimap", {}, "Untagged");
+  EXPECT_EQ(Camera::main(), &camera) << "the first of two";
   camera.SetEnabled(false);
   EXPECT_EQ(Camera::main(), &spare);
   spare.gameObject().SetActive(false);
@@ -82,6 +83,9 @@ TEST_F(CameraFixture, MainIsTheFirstUsableCameraTaggedMainCamera) {
   camera.SetEnabled(true);
   scene.Destroy(camera.gameObject());
   EXPECT_EQ(Camera::main(), nullptr) << "an object being destroyed no longer counts";
+  engine.RunFrame();
+  spare.gameObject().SetActive(true);
+  EXPECT_EQ(Camera::main(), &spare) << "once the first is gone";
 }
 
 TEST(SpriteRenderer, BoundsFollowPivotScaleRotationAndFlip) {

@@ -1,5 +1,8 @@
 #include "platform/core/Camera.h"
 
+#include <algorithm>
+#include <vector>
+
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Scene.h"
@@ -9,7 +12,22 @@ namespace engine {
 
 namespace {
 
-Camera* MainCameraIn(Scene& scene) {
+// Every camera alive, so main() looks at the few cameras and not at every tagged object.
+std::vector<Camera*>& LiveCameras() {
+  static std::vector<Camera*> cameras;
+  return cameras;
+}
+
+bool CouldBeMainIn(const Camera& camera, const Scene& scene) {
+  if (!camera.isActiveAndEnabled())
+    return false;
+  const GameObject& object = camera.gameObject();
+  return &object.scene() == &scene && object.CompareTag(Camera::kMainCameraTag) &&
+         !object.isDestroyed();
+}
+
+// In the order of the scene's objects, then of their components.
+Camera* FirstMainCameraIn(Scene& scene) {
   for (GameObject* object : scene.FindAllWithTag(Camera::kMainCameraTag))
     for (Camera* camera : object->GetComponents<Camera>())
       if (camera->isActiveAndEnabled())
@@ -17,7 +35,27 @@ Camera* MainCameraIn(Scene& scene) {
   return nullptr;
 }
 
+Camera* MainCameraIn(Scene& scene) {
+  Camera* only = nullptr;
+  for (Camera* camera : LiveCameras()) {
+    if (!CouldBeMainIn(*camera, scene))
+      continue;
+    if (only)
+      return FirstMainCameraIn(scene);
+    only = camera;
+  }
+  return only;
+}
+
 }  // namespace
+
+Camera::Camera() {
+  LiveCameras().push_back(this);
+}
+
+Camera::~Camera() {
+  std::erase(LiveCameras(), this);
+}
 
 Camera* Camera::main() {
   if (!Engine::HasCurrent())

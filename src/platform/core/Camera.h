@@ -14,6 +14,11 @@ class Camera : public Component {
  public:
   static constexpr std::string_view kMainCameraTag = "MainCamera";
 
+  Camera();
+  ~Camera() override;
+  Camera(const Camera&) = delete;
+  Camera& operator=(const Camera&) = delete;
+
   // The first enabled camera on an active object tagged "MainCamera" in the active scene
   // (then the persistent one); null when there is none.
   static Camera* main();
