@@ -44,11 +44,20 @@ bool TurretWeaponBlockCtl::Keeps(IVars* vars) const {
   return distance <= part_->Radius() + OUTER_OF_RADIUS_OFFSET;
 }
 
+// A search that found nobody is not repeated until the physics could answer otherwise (the next
+// tick, or a collider that came or went) or the turret has moved.
 void TurretWeaponBlockCtl::Acquire() {
-  engine::Collider2D* hit = engine::Physics2D::OverlapCircle(
-      transform().position(), part_->Radius(), side_->EnemyLayerMask());
-  if (!hit)
+  const engine::Vector2 center = transform().position();
+  const std::uint64_t epoch = engine::Physics2D::QueryEpoch();
+  if (emptySearch_ && emptySearch_->epoch == epoch && emptySearch_->center == center)
     return;
+  engine::Collider2D* hit =
+      engine::Physics2D::OverlapCircle(center, part_->Radius(), side_->EnemyLayerMask());
+  emptySearch_.reset();
+  if (!hit) {
+    emptySearch_ = EmptySearch{epoch, center};
+    return;
+  }
   WeaponTarget candidate(hit->gameObject());
   if (candidate.Vars() && candidate.Vars()->ObjState() == ObjState::Default)
     target_ = candidate;

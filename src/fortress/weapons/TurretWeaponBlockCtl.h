@@ -3,12 +3,15 @@
 // projectile from the muzzle every interval, turning the nose toward the target.
 #pragma once
 
+#include <cstdint>
 #include <memory>
+#include <optional>
 
 #include "fortress/battle/IWeaponBlockCtl.h"
 #include "fortress/weapons/WeaponTarget.h"
 #include "platform/core/Assets.h"
 #include "platform/core/Component.h"
+#include "platform/core/Math.h"
 
 class BaseWeaponBlockMeta;
 
@@ -47,8 +50,15 @@ class TurretWeaponBlockCtl : public engine::Component, public IWeaponBlockCtl {
   void Fire();
   void TurnNose();
 
+  // The last search that found no enemy: the physics' query epoch and where the turret stood.
+  struct EmptySearch {
+    std::uint64_t epoch;
+    engine::Vector2 center;
+  };
+
   const TeamDto* side_ = nullptr;
   BaseWeaponBlockMeta* part_ = nullptr;
   WeaponTarget target_;
   double nextAttackTime_ = 0.0;
+  std::optional<EmptySearch> emptySearch_;
 };

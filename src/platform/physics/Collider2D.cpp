@@ -170,6 +170,7 @@ void Collider2D::CreateFixture(b2Body& body, const BodyPose& frame) {
   def.isSensor = isTrigger_;
   def.userData.pointer = reinterpret_cast<std::uintptr_t>(this);
   fixture_ = body.CreateFixture(&def);
+  world_->ChangeQueries();
 }
 
 void Collider2D::RebuildFixture() {

@@ -13,6 +13,10 @@ void IgnoreLayerCollision(int layerA, int layerB, bool ignore) {
   PhysicsWorld::Get().IgnoreLayerCollision(layerA, layerB, ignore);
 }
 
+std::uint64_t QueryEpoch() {
+  return PhysicsWorld::Get().queryEpoch();
+}
+
 bool GetIgnoreLayerCollision(int layerA, int layerB) {
   return PhysicsWorld::Get().GetIgnoreLayerCollision(layerA, layerB);
 }

@@ -28,5 +28,7 @@ Collider2D* OverlapCircle(Vector2 center, float radius, std::int32_t layerMask =
 std::vector<Collider2D*> OverlapCircleAll(Vector2 center, float radius,
                                           std::int32_t layerMask = kAllLayers);
 Collider2D* OverlapPoint(Vector2 point, std::int32_t layerMask = kAllLayers);
+// See PhysicsWorld::queryEpoch: equal values, equal answers.
+std::uint64_t QueryEpoch();
 
 }  // namespace engine::Physics2D

@@ -369,6 +369,7 @@ void PhysicsWorld::FixedStep() {
   impl_->world.Step(dt, impl_->velocityIterations, impl_->positionIterations);
   for (std::size_t i = 0; i < impl_->bodies.size(); ++i)
     impl_->bodies[i]->SyncAfterStep();
+  ChangeQueries();
   DispatchContacts();
 }
 
@@ -441,15 +442,18 @@ void PhysicsWorld::RemoveMember(std::vector<Collider2D*>& members, Collider2D& c
 
 void PhysicsWorld::Enlist(Collider2D& collider) {
   StaticsChanged();
+  ChangeQueries();
   AddEntry(impl_->colliders, collider);
   AddMember(impl_->layerMembers[collider.layer()], collider);
 }
 void PhysicsWorld::Delist(Collider2D& collider) {
   StaticsChanged();
+  ChangeQueries();
   RemoveEntry(impl_->colliders, collider);
   RemoveMember(impl_->layerMembers[collider.layer()], collider);
 }
 void PhysicsWorld::Relayer(Collider2D& collider, int oldLayer) {
+  ChangeQueries();
   RemoveMember(impl_->layerMembers[oldLayer], collider);
   AddMember(impl_->layerMembers[collider.layer()], collider);
 }

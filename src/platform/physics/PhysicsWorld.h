@@ -52,7 +52,16 @@ class PhysicsWorld : public EngineSystem {
 
   // Whether queries report triggers (they do unless switched off).
   bool queriesHitTriggers() const { return queriesHitTriggers_; }
-  void SetQueriesHitTriggers(bool hit) { queriesHitTriggers_ = hit; }
+  void SetQueriesHitTriggers(bool hit) {
+    queriesHitTriggers_ = hit;
+    ChangeQueries();
+  }
+
+  // Changes whenever an overlap query could answer differently: at every step, and whenever a
+  // collider joins, leaves, changes shape or layer, or its body stops or starts being simulated.
+  // Between two changes the same query gives the same answer.
+  std::uint64_t queryEpoch() const { return queryEpoch_; }
+  void ChangeQueries() { ++queryEpoch_; }
 
   // Overlap queries on the colliders whose layer is in `layerMask`, as the bodies stood after
   // the last tick (a transform moved since is seen from the next tick on). Exact shapes; bodies
@@ -111,6 +120,7 @@ class PhysicsWorld : public EngineSystem {
 
   std::unique_ptr<Impl> impl_;
   bool queriesHitTriggers_ = true;
+  std::uint64_t queryEpoch_ = 0;
 };
 
 }  // namespace engine

@@ -134,6 +134,8 @@ void Rigidbody2D::SetSimulated(bool simulated) {
   simulated_ = simulated;
   if (body_)
     body_->SetEnabled(simulated);
+  if (world_)
+    world_->ChangeQueries();
 }
 
 void Rigidbody2D::SetMass(float mass) {

@@ -1,3 +1,4 @@
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -156,4 +157,46 @@ TEST_F(PhysicsQueryField, ClosestPointAndBoundsFollowTheWorldShape) {
   EXPECT_EQ(collider("Asleep")->attachedRigidbody(),
             scene().Get("Asleep").GetComponent<Rigidbody2D>());
   EXPECT_EQ(collider("Box")->attachedRigidbody(), nullptr);
+}
+
+// The query epoch moves with everything that can change an answer, and with nothing else: a
+// transform moved between ticks is seen only from the next tick on.
+TEST_F(PhysicsQueryField, TheQueryEpochMovesWheneverAnAnswerCould) {
+  Rigidbody2D& crate = DynamicBox("Crate", {20, 0}, {1, 1}, 5);
+  Ticks(1);
+  struct Case {
+    const char* change;
+    std::function<void()> make;
+    bool moves;
+  };
+  GameObject* added = nullptr;
+  const Case cases[] = {
+      {"nothing", [] {}, false},
+      {"a transform moved between ticks",
+       [&] {
+         crate.transform().SetPosition({21, 0, 0});
+       },
+       false},
+      {"a tick", [&] { Ticks(1); }, true},
+      {"a collider added",
+       [&] {
+         added = &StaticBox("Added", {30, 0}, {1, 1}, 5).gameObject();
+       },
+       true},
+      {"a collider's shape",
+       [&] {
+         added->GetComponent<BoxCollider2D>()->SetSize({2, 2});
+       },
+       true},
+      {"a layer", [&] { added->SetLayer(6); }, true},
+      {"a body no longer simulated", [&] { crate.SetSimulated(false); }, true},
+      {"a collider disabled", [&] { added->GetComponent<BoxCollider2D>()->SetEnabled(false); },
+       true},
+      {"triggers left out", [&] { physics.SetQueriesHitTriggers(false); }, true},
+  };
+  for (const Case& c : cases) {
+    const std::uint64_t before = physics.queryEpoch();
+    c.make();
+    EXPECT_EQ(physics.queryEpoch() != before, c.moves) << c.change;
+  }
 }
