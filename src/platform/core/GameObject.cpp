@@ -137,6 +137,7 @@ void GameObject::SetParent(GameObject* parent, bool worldPositionStays) {
     scene_->RemoveRoot(*this);
   }
   parent_ = parent;
+  transform_.Touch();
   if (parent_)
     parent_->children_.push_back(this);
   else

@@ -1,5 +1,7 @@
 #include "platform/core/Transform.h"
 
+#include <algorithm>
+
 #include "platform/core/GameObject.h"
 
 namespace engine {
@@ -57,8 +59,16 @@ Affine2D Transform::LocalMatrix() const {
 
 Affine2D Transform::LocalToWorld() const {
   Affine2D m = LocalMatrix();
-  for (Transform* p = parent(); p; p = p->parent()) m = p->LocalMatrix() * m;
+  for (Transform* p = parent(); p; p = p->parent())
+    m = p->LocalMatrix() * m;
   return m;
+}
+
+std::uint64_t Transform::poseStamp() const {
+  std::uint64_t stamp = stamp_;
+  for (Transform* p = parent(); p; p = p->parent())
+    stamp = std::max(stamp, p->stamp_);
+  return stamp;
 }
 
 Vector3 Transform::position() const {
@@ -69,6 +79,7 @@ Vector3 Transform::position() const {
 void Transform::SetPosition(Vector3 world) {
   Transform* p = parent();
   localPosition_ = p ? p->InverseTransformPoint(world) : world;
+  Touch();
 }
 
 float Transform::rotationZ() const {
@@ -81,6 +92,7 @@ float Transform::rotationZ() const {
 }
 
 void Transform::SetRotationZ(float worldDegrees) {
+  Touch();
   Transform* p = parent();
   if (!p) {
     localRotationZ_ = worldDegrees;

@@ -311,9 +311,12 @@ void Rigidbody2D::Teleport(const BodyPose& pose) {
 }
 
 bool Rigidbody2D::SyncBeforeStep(float dt, float staticReach) {
-  BodyPose pose = BodyPose::Of(transform());
-  if (!(pose == transformPose_))
-    Teleport(pose);
+  if (std::uint64_t stamp = transform().poseStamp(); stamp != transformStamp_) {
+    BodyPose pose = BodyPose::Of(transform());
+    if (!(pose == transformPose_))
+      Teleport(pose);
+    transformStamp_ = stamp;
+  }
   if (move_.position || move_.rotation)
     StartMove(dt);
   if (freezePositionY_)
@@ -414,6 +417,7 @@ void Rigidbody2D::CopyPoseToTransform() {
   bodyPosition_ = FromB2(position);
   bodyAngle_ = angle;
   transformPose_ = BodyPose::Of(t);
+  transformStamp_ = t.poseStamp();
 }
 
 }  // namespace engine

@@ -126,9 +126,10 @@ class Rigidbody2D : public Component {
   PhysicsWorld* world_ = nullptr;
   std::size_t registryIndex_ = 0;
   std::vector<Collider2D*> colliders_;
-  BodyPose transformPose_;  // the transform's pose at the last sync
-  Vector2 bodyPosition_;    // the body's pose at the last sync
-  float bodyAngle_ = 0.0f;  // radians
+  BodyPose transformPose_;            // the transform's pose at the last sync
+  std::uint64_t transformStamp_ = 0;  // its pose stamp when transformPose_ was last known right
+  Vector2 bodyPosition_;              // the body's pose at the last sync
+  float bodyAngle_ = 0.0f;            // radians
   PendingMove move_;
   float frozenY_ = 0.0f;
   Vector2 velocity_;  // kept while there is no body

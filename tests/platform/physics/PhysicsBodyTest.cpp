@@ -113,6 +113,18 @@ TEST_F(PhysicsFixture, TransformMovedByGameCodeTeleportsItsBodyAndBodyTurnsItsTr
   Ticks(1);
   EXPECT_EQ(physics.OverlapPoint({0, 0}), nullptr) << "static colliders follow their transform";
   EXPECT_NE(physics.OverlapPoint({20, 0}), nullptr);
+
+  GameObject& holder = Object("Holder", {0, 0});
+  Rigidbody2D& held = DynamicBox("Held", {0, -5}, {1, 1});
+  held.SetGravityScale(0.0f);
+  Ticks(2);
+  held.gameObject().SetParent(&holder);
+  holder.transform().SetPosition(Vector3{0, 10, 0});
+  Ticks(1);
+  EXPECT_NEAR(held.position().y, 5.0f, 1e-4f) << "a body follows its moved parent";
+  holder.transform().SetLocalScale({2, 2, 1});
+  Ticks(1);
+  EXPECT_NEAR(held.position().y, 0.0f, 1e-4f) << "and its scaled parent";
 }
 
 // Colliders join the nearest enabled rigidbody in their object or its parents, whichever
