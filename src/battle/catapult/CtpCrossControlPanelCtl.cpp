@@ -7,6 +7,13 @@
 #include "platform/core/Transform.h"
 #include "platform/ui/RectTransform.h"
 
+namespace {
+// The slider's pixels count from the bottom edge of the view.
+float ViewBottom(const engine::Camera& camera) {
+  return camera.gameObject().transform().position().y - camera.orthographicSize();
+}
+}  // namespace
+
 CtpCrossControlPanelCtl::CtpCrossControlPanelCtl(engine::Transform& ctp,
                                                  engine::Transform& wallTopTfm,
                                                  engine::Transform& wallBottomTfm)
@@ -45,10 +52,9 @@ void CtpCrossControlPanelCtl::FollowCatapult() {
   if (!rect_ || !camera)
     return;
   engine::Vector2 position = rect_->anchoredPosition();
-  const float viewBottom =
-      camera->gameObject().transform().position().y - camera->orthographicSize();
-  position.y = (ctp_->position().y - viewBottom) * static_cast<float>(camera->pixelHeight()) /
-               (2.0f * camera->orthographicSize());
+  position.y = HeightRange::WorldToPixels(ctp_->position().y - ViewBottom(*camera),
+                                          camera->orthographicSize(),
+                                          static_cast<float>(camera->pixelHeight()));
   rect_->SetAnchoredPosition(position);
 }
 
@@ -69,10 +75,8 @@ void CtpCrossControlPanelCtl::MoveCatapult() {
   if (!rect_ || !camera)
     return;
   engine::Vector3 position = ctp_->position();
-  const float viewBottom =
-      camera->gameObject().transform().position().y - camera->orthographicSize();
-  position.y = viewBottom + HeightRange::PixelsToWorld(rect_->anchoredPosition().y,
-                                                       camera->orthographicSize(),
-                                                       static_cast<float>(camera->pixelHeight()));
+  position.y = ViewBottom(*camera) +
+               HeightRange::PixelsToWorld(rect_->anchoredPosition().y, camera->orthographicSize(),
+                                          static_cast<float>(camera->pixelHeight()));
   ctp_->SetPosition(position);
 }

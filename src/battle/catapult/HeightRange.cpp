@@ -26,6 +26,10 @@ float HeightRange::PixelsToWorld(float pixels, float orthographicSize, float cam
   return pixels * 2.0f * orthographicSize / cameraPixelHeight;
 }
 
+float HeightRange::WorldToPixels(float world, float orthographicSize, float cameraPixelHeight) {
+  return world * cameraPixelHeight / (2.0f * orthographicSize);
+}
+
 float HeightRange::Clamp(float y) const {
   return std::clamp(y, WORLD_MIN_Y, WORLD_MAX_Y);
 }

@@ -20,6 +20,8 @@ struct HeightRange {
                                 const engine::Transform& wallTopTfm);
   // Pixels × 2 × orthographic size / pixel height of the camera.
   static float PixelsToWorld(float pixels, float orthographicSize, float cameraPixelHeight);
+  // The inverse: world units × pixel height / (2 × orthographic size).
+  static float WorldToPixels(float world, float orthographicSize, float cameraPixelHeight);
 
   float Clamp(float y) const;
 };

@@ -73,12 +73,16 @@ void DragCamera::Pan(engine::Vector2 pointerDelta) {
 }
 
 void DragCamera::MoveTo(float x) {
+  PlaceViewX(ClampX(x));
+}
+
+void DragCamera::PlaceViewX(float x) {
   engine::Camera* camera = engine::Camera::main();
   if (!camera)
     return;
   engine::Transform& view = camera->gameObject().transform();
   engine::Vector3 p = view.position();
-  p.x = ClampX(x);
+  p.x = x;
   view.SetPosition(p);
 }
 

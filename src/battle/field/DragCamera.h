@@ -37,6 +37,8 @@ class DragCamera : public engine::Component, public engine::IDragHandler {
   void Pan(engine::Vector2 pointerDelta);
   // Moves the camera to `x` (its y kept), as near as the bounds allow.
   void MoveTo(float x);
+  // Puts the main camera at x, whatever the bounds.
+  static void PlaceViewX(float x);
   // The camera x nearest `x` that keeps the view inside the bounds at the current zoom; the
   // middle of the bounds when the view is wider than them.
   float ClampX(float x) const;

@@ -19,7 +19,7 @@ void OpeningPan::Play() {
   elapsed_ = 0.0f;
   playing_ = true;
   gameObject().SetActive(true);
-  PlaceCamera(fromX_);
+  DragCamera::PlaceViewX(fromX_);
 }
 
 void OpeningPan::Skip() {
@@ -40,25 +40,16 @@ void OpeningPan::Update() {
     Finish();
     return;
   }
-  PlaceCamera(fromX_ + (startX_ - fromX_) * engine::Evaluate(engine::Ease::InOutSine, t));
+  DragCamera::PlaceViewX(fromX_ +
+                         (startX_ - fromX_) * engine::Evaluate(engine::Ease::InOutSine, t));
 }
 
 void OpeningPan::OnPointerDown(engine::PointerEventData&) {
   Skip();
 }
 
-void OpeningPan::PlaceCamera(float x) {
-  engine::Camera* camera = engine::Camera::main();
-  if (!camera)
-    return;
-  engine::Transform& view = camera->gameObject().transform();
-  engine::Vector3 p = view.position();
-  p.x = x;
-  view.SetPosition(p);
-}
-
 void OpeningPan::Finish() {
   playing_ = false;
-  PlaceCamera(startX_);
+  DragCamera::PlaceViewX(startX_);
   gameObject().SetActive(false);
 }

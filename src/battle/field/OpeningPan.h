@@ -30,7 +30,6 @@ class OpeningPan : public engine::Component, public engine::IPointerDownHandler 
   void OnPointerDown(engine::PointerEventData& data) override;
 
  private:
-  void PlaceCamera(float x);
   void Finish();
 
   DragCamera& dragCamera_;

@@ -86,12 +86,6 @@ int CharacterMovementCtl::mask() const {
 void CharacterMovementCtl::FixedUpdate() {
   if (!teamDto)
     return;
-  RunTick();
-  headAnswer_.known = false;
-}
-
-void CharacterMovementCtl::RunTick() {
-  headAnswer_.known = false;
   FreeFromPieceOnHead();
   if (ShouldSkip())
     return;
@@ -153,9 +147,10 @@ bool CharacterMovementCtl::IsHeldUp() const {
 
 engine::Collider2D* CharacterMovementCtl::PieceOnHead() const {
   const engine::Rect body = collider2D->bounds();
-  if (!headAnswer_.known || !(headAnswer_.body == body))
-    headAnswer_ = {true, body, FindPieceOnHead(body)};
-  return headAnswer_.piece;
+  const std::uint64_t epoch = engine::Physics2D::QueryEpoch();
+  if (!headAnswer_ || headAnswer_->epoch != epoch || !(headAnswer_->body == body))
+    headAnswer_ = HeadAnswer{epoch, body, FindPieceOnHead(body)};
+  return headAnswer_->piece;
 }
 
 // The probe reaches a little past the body on both sides, so a piece resting on a corner of the

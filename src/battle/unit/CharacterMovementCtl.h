@@ -2,6 +2,7 @@
 // enemy side, attacks the first enemy in reach and dies. Kinds override single steps.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -140,7 +141,6 @@ class CharacterMovementCtl : public engine::Component, public engine::IAnimation
   void PlaceHitEffect(const engine::Collider2D& hit, const IVars& vars);
   // A unit pinned under a piece slides out from under it: no friction while a piece rests on it.
   void FreeFromPieceOnHead();
-  void RunTick();
   engine::Collider2D* FindPieceOnHead(const engine::Rect& body) const;
 
   engine::Vector2 colliderSize_;
@@ -151,11 +151,12 @@ class CharacterMovementCtl : public engine::Component, public engine::IAnimation
   ActionState actionState_ = ActionState::None;
   engine::Collider2D* target_ = nullptr;
   std::weak_ptr<void> targetAlive_;
-  // Within a tick the world stands still: the piece on the head is looked for once per body box.
+  // The last look for a piece on the head: it holds while the physics' query epoch and the body
+  // box are unchanged.
   struct HeadAnswer {
-    bool known = false;
+    std::uint64_t epoch;
     engine::Rect body;
-    engine::Collider2D* piece = nullptr;
+    engine::Collider2D* piece;
   };
-  mutable HeadAnswer headAnswer_;
+  mutable std::optional<HeadAnswer> headAnswer_;
 };
